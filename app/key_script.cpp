@@ -1,0 +1,66 @@
+// key_script.cpp -- parsing key scripts into keyboard bytes
+#include "app/key_script.h"
+
+#include <sstream>
+
+std::vector<uint8_t> namedKeyBytes(const std::string& name, bool down) {
+    struct Named {
+        const char* name;
+        uint8_t make;
+        bool extended;
+    };
+    static constexpr Named keys[] = {
+        {"esc", 0x01, false}, {"space", 0x39, false}, {"up", 0x48, true},
+        {"down", 0x50, true}, {"left", 0x4B, true},   {"right", 0x4D, true},
+    };
+    for (const Named& k : keys) {
+        if (name != k.name) continue;
+        std::vector<uint8_t> bytes;
+        if (k.extended) bytes.push_back(0xE0);
+        bytes.push_back(down ? k.make : uint8_t(k.make | 0x80));
+        return bytes;
+    }
+    return {};
+}
+
+bool parseKeyScript(const std::string& text, std::vector<KeyEvent>& out, std::string& error) {
+    std::istringstream in(text);
+    std::string line;
+    for (long lineNo = 1; std::getline(in, line); ++lineNo) {
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::string frameText, key, action, extra;
+        if (!(words >> frameText)) continue;
+        auto fail = [&] {
+            error = "line " + std::to_string(lineNo) + ": " + line;
+            return false;
+        };
+        long frame = 0;
+        try {
+            std::size_t used = 0;
+            frame = std::stol(frameText, &used);
+            if (used != frameText.size() || frame < 1) return fail();
+        } catch (...) {
+            return fail();
+        }
+        if (!(words >> key)) return fail();
+        if (key.size() > 2 && key[0] == '0' && (key[1] == 'x' || key[1] == 'X')) {
+            if (words >> extra) return fail();
+            try {
+                std::size_t used = 0;
+                unsigned long b = std::stoul(key.substr(2), &used, 16);
+                if (used != key.size() - 2 || b > 0xFF) return fail();
+                out.push_back({frame, {uint8_t(b)}});
+            } catch (...) {
+                return fail();
+            }
+            continue;
+        }
+        if (!(words >> action) || (action != "down" && action != "up") || (words >> extra))
+            return fail();
+        std::vector<uint8_t> bytes = namedKeyBytes(key, action == "down");
+        if (bytes.empty()) return fail();
+        out.push_back({frame, bytes});
+    }
+    return true;
+}

@@ -1,0 +1,20 @@
+// key_script.h -- scripted keys for the headless backend
+//
+// One event a line: "FRAME KEY down|up" with KEY one of esc space up down left right, or
+// "FRAME 0xNN" for a raw byte; "#" starts a comment. An event is delivered in the retrace wait
+// before frame FRAME (frame 1: right after the handler is installed).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct KeyEvent {
+    long frame;
+    std::vector<uint8_t> bytes; // what the keyboard sends, E0h prefix included
+};
+
+// The bytes a PC keyboard sends for a named key; empty for an unknown name.
+std::vector<uint8_t> namedKeyBytes(const std::string& name, bool down);
+// Parses a script; on a bad line returns false with the line number and text in error.
+bool parseKeyScript(const std::string& text, std::vector<KeyEvent>& out, std::string& error);

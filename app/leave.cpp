@@ -1,0 +1,50 @@
+// leave.cpp -- main's one catch: restore keyboard and display, report, choose the exit code
+#include "app/leave.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "input/keyboard.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "platform/quit_signal.h"
+#include "runtime/error.h"
+
+// Clean-up must not fail the way out: anything it throws is swallowed, the exit code stays.
+static void restoreMachine() {
+    try {
+        removeKeyboard();
+    } catch (...) {
+    }
+    try {
+        closeAllFiles();
+    } catch (...) {
+    }
+    try {
+        if (platformInstalled()) platform().setVideoMode(VIDEO_TEXT);
+    } catch (...) {
+    }
+}
+
+int runGuarded(const char* prog, const std::function<void()>& body) {
+    try {
+        body();
+        restoreMachine();
+        return 0;
+    } catch (const RuntimeError& e) {
+        restoreMachine();
+        std::fprintf(stderr, "%s: %s\n", prog, e.what());
+        return 1;
+    } catch (const QuitSignal& q) {
+        restoreMachine();
+        return 128 + q.signal;
+    } catch (const std::bad_alloc&) {
+        restoreMachine();
+        std::fprintf(stderr, "%s: Out of memory (7)\n", prog);
+        return 1;
+    } catch (const std::exception& e) {
+        restoreMachine();
+        std::fprintf(stderr, "%s: %s\n", prog, e.what());
+        return 1;
+    }
+}

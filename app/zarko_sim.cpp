@@ -1,0 +1,130 @@
+// zarko_sim.cpp -- the game on the headless backend: scripted keys, state dumps, PNG frames
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "app/key_script.h"
+#include "app/leave.h"
+#include "app/png_file.h"
+#include "app/state_dump.h"
+#include "game/startup.h"
+#include "platform/headless/headless.h"
+#include "platform/quit_signal.h"
+
+namespace {
+struct SimOptions {
+    long frames = 700;
+    uint64_t seed = 1;
+    double clock = 43200.0;
+    std::string keys, png, state, data;
+    long pngEvery = 1;
+};
+
+void usage() {
+    std::fputs("usage: zarko-sim [--frames N] [--seed S] [--clock SECONDS] [--keys FILE]\n"
+               "                 [--png DIR] [--png-every K] [--state FILE] [--data DIR]\n",
+               stderr);
+}
+
+bool parseArgs(int argc, char** argv, SimOptions& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (i + 1 >= argc) return false;
+        std::string v = argv[++i];
+        try {
+            if (a == "--frames") o.frames = std::stol(v);
+            else if (a == "--seed") o.seed = std::stoull(v);
+            else if (a == "--clock") o.clock = std::stod(v);
+            else if (a == "--keys") o.keys = v;
+            else if (a == "--png") o.png = v;
+            else if (a == "--png-every") o.pngEvery = std::stol(v);
+            else if (a == "--state") o.state = v;
+            else if (a == "--data") o.data = v;
+            else return false;
+        } catch (...) {
+            return false;
+        }
+    }
+    return o.frames >= 1 && o.pngEvery >= 1 && o.clock >= 0 && o.clock < 86400;
+}
+
+std::string readWhole(const std::string& path, bool& ok) {
+    std::ifstream in(path, std::ios::binary);
+    ok = bool(in);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    SimOptions o;
+    if (!parseArgs(argc, argv, o)) {
+        usage();
+        return 2;
+    }
+    // Output paths are taken before --data moves into the data folder.
+    std::FILE* state = nullptr;
+    if (!o.state.empty() && !(state = std::fopen(o.state.c_str(), "w"))) {
+        std::fprintf(stderr, "zarko-sim: cannot write %s\n", o.state.c_str());
+        return 1;
+    }
+    char cwd[4096];
+    std::string pngDir = o.png;
+    if (!pngDir.empty() && pngDir[0] != '/' && getcwd(cwd, sizeof cwd)) pngDir = std::string(cwd) + "/" + pngDir;
+
+    HeadlessPlatform p(o.clock, o.seed);
+    if (!o.keys.empty()) {
+        bool ok = false;
+        std::string text = readWhole(o.keys, ok), error;
+        std::vector<KeyEvent> events;
+        if (!ok || !parseKeyScript(text, events, error)) {
+            std::fprintf(stderr, "zarko-sim: %s: %s\n", o.keys.c_str(), ok ? error.c_str() : "cannot read");
+            return 1;
+        }
+        for (const KeyEvent& e : events) p.queueKeyBytes(e.frame, e.bytes);
+    }
+    p.queueKeyBytes(o.frames, namedKeyBytes("esc", true));
+    if (!o.data.empty() && chdir(o.data.c_str()) != 0) {
+        std::fprintf(stderr, "zarko-sim: cannot enter %s\n", o.data.c_str());
+        return 1;
+    }
+
+    bool pngFailed = false;
+    p.onFrameShown = [&] {
+        long frame = p.framesShown;
+        if (state) {
+            std::string line = stateLine(frame, p.timeOfDay(), p.display.data());
+            line += '\n';
+            std::fwrite(line.data(), 1, line.size(), state);
+        }
+        if (!pngDir.empty() && (frame - 1) % o.pngEvery == 0) {
+            std::array<uint8_t, 768> pal;
+            p.dac.snapshot(pal);
+            char name[32];
+            std::snprintf(name, sizeof name, "/frame-%06ld.png", frame);
+            if (!writeIndexedPng(pngDir + name, p.display.data(), SCREEN_WIDTH, SCREEN_HEIGHT, pal))
+                pngFailed = true;
+        }
+    };
+
+    installPlatform(&p);
+    installQuitSignals();
+    auto start = std::chrono::steady_clock::now();
+    int rc = runGuarded("zarko-sim", runZarko);
+    double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    installPlatform(nullptr);
+    if (state && std::fclose(state) != 0) rc = rc ? rc : 1;
+    if (pngFailed) {
+        std::fprintf(stderr, "zarko-sim: cannot write frames into %s\n", o.png.c_str());
+        rc = rc ? rc : 1;
+    }
+    std::printf("sim: %ld frames in %.3f s (%.0f frames/s)\n", p.framesShown, secs,
+                secs > 0 ? double(p.framesShown) / secs : 0.0);
+    return rc;
+}

@@ -1,0 +1,33 @@
+// sprite.h -- sprite images, the five blitters and the two pixel-exact collision tests
+//
+// An image is a width field (width x 8), a signed height, then width x height palette indices row
+// by row. A SpriteImage views it inside its bank: the bytes from the image's first byte to the
+// end of the bank's data, so nothing here ever reads past the bank, whatever a header promises
+// (pixels that are not there count as empty).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct SpriteImage {
+    const uint8_t* bytes; // the image's width field
+    std::size_t size;     // bytes available from there to the end of the bank
+};
+
+// Every blitter clips to the 320 x 200 surface: exactly the pixels with 0 <= x + i <= 319 and
+// 0 <= y + j <= 199 are processed. Pixel value 0 is empty in every mode but the opaque one.
+void drawSpriteOpaque(uint8_t* dest, int16_t x, int16_t y, SpriteImage image);
+void drawSpriteTransparent(uint8_t* dest, int16_t x, int16_t y, SpriteImage image);
+// d <- band of s + average of the two in-band positions, rounded down.
+void drawSpriteTranslucent(uint8_t* dest, int16_t x, int16_t y, SpriteImage image);
+// d <- low 8 bits of colour.
+void drawSpriteSilhouette(uint8_t* dest, int16_t x, int16_t y, SpriteImage image, int16_t colour);
+// d <- s + (signed low 8 bits of delta), clamped to the band of s.
+void drawSpriteBrightness(uint8_t* dest, int16_t x, int16_t y, SpriteImage image, int16_t delta);
+
+// The surface colour (sign-extended from 8 bits) under the first non-zero image pixel, in scan
+// order, that lies on a non-zero surface pixel; 0 for none.
+int16_t collideSpritePage(const uint8_t* surface, int16_t x, int16_t y, SpriteImage image);
+// image2's pixel (1..255) at the first place, in image1's scan order, where both are non-zero.
+int16_t collideSprites(int16_t x1, int16_t y1, SpriteImage image1, int16_t x2, int16_t y2,
+                       SpriteImage image2);

@@ -1,0 +1,31 @@
+// text.h -- one line of text or one grouped number drawn with glyphs from a font bank
+//
+// Image k of the font bank is the glyph of character code k + 31. A centre flag of exactly -1
+// centres the line on the 320-pixel width; any other value draws from x.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "runtime/table.h"
+
+using FontTable = DynTable<int16_t>;
+
+void drawText(uint8_t* dest, int16_t x, int16_t y, const std::string& text, int16_t centre,
+              const FontTable& bank, const FontTable& index);
+void drawTextFixed(uint8_t* dest, int16_t x, int16_t y, const std::string& text, int16_t centre,
+                   const FontTable& bank, const FontTable& index);
+void drawTextFixedTranslucent(uint8_t* dest, int16_t x, int16_t y, const std::string& text,
+                              int16_t centre, const FontTable& bank, const FontTable& index);
+void drawTextBright(uint8_t* dest, int16_t x, int16_t y, const std::string& text, int16_t centre,
+                    int16_t delta, const FontTable& bank, const FontTable& index);
+void drawTextTranslucent(uint8_t* dest, int16_t x, int16_t y, const std::string& text,
+                         int16_t centre, const FontTable& bank, const FontTable& index);
+void drawNumber(uint8_t* dest, int16_t x, int16_t y, int32_t number, int16_t centre,
+                const FontTable& bank, const FontTable& index);
+void drawNumberBright(uint8_t* dest, int16_t x, int16_t y, int32_t number, int16_t centre,
+                      int16_t delta, const FontTable& bank, const FontTable& index);
+void drawNumberTranslucent(uint8_t* dest, int16_t x, int16_t y, int32_t number, int16_t centre,
+                           const FontTable& bank, const FontTable& index);
+// Decimal with a "," before every third digit from the right: -1000 gives -1,000.
+std::string formatGroupedNumber(int32_t n);

@@ -1,0 +1,12 @@
+// level.h -- the level map, its generation at start-up and the scroll of its three layers
+#pragma once
+
+#include "game/state.h"
+
+constexpr float LEVEL_SCROLL_LIMIT = 7872.0f; // the anchor of column 512 at x 320
+constexpr int16_t NEAR_LAYER_SPAN = 2320;     // 145 columns of 16
+
+// Generates both maps and the record; sceneryMap must be all zero.
+void buildLevel(Level& level, LevelMap& levelMap, SceneryMap& sceneryMap);
+// Advances the scroll by one frame; first thing in every frame.
+void scrollStep(Level& level);

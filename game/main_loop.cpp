@@ -1,0 +1,66 @@
+// main_loop.cpp -- runGame: the eighteen steps of a frame, and the frame counter
+#include "game/main_loop.h"
+
+#include <cmath>
+
+#include "display/page.h"
+#include "font/text.h"
+#include "game/actors.h"
+#include "game/collisions.h"
+#include "game/level.h"
+#include "game/map_layers.h"
+#include "game/missiles.h"
+#include "game/options.h"
+#include "game/player.h"
+#include "game/shots.h"
+#include "game/state.h"
+#include "input/keyboard.h"
+#include "runtime/numbers.h"
+
+MainLoopState mainLoop;
+
+std::string statusLineText(int16_t fpsShown) {
+    long v = fpsShown;
+    return std::string("Fps:") + (v < 0 ? "-" : " ") + std::to_string(v < 0 ? -v : v);
+}
+
+// Shows the frames counted since the last update once the clock has passed fpsMark + 1, so
+// updates come 0.5 to 1.5 s apart. The clock restarts at midnight; a reading below fpsMark
+// counts as passed too, or the line would stand still from then on.
+static void countFrame() {
+    Platform& p = platform();
+    mainLoop.framesCounted = int16_t(mainLoop.framesCounted + 1); // wraps, never fails
+    double t = p.timeOfDay();
+    if (t > double(int32_t(mainLoop.fpsMark + 1)) || t < double(mainLoop.fpsMark) - 1.0) {
+        mainLoop.fpsShown = mainLoop.framesCounted;
+        mainLoop.framesCounted = 0;
+        mainLoop.fpsMark = roundToInt32(p.timeOfDay());
+    }
+}
+
+void runGame() {
+    mainLoop = {};
+    installKeyboard();
+    for (;;) {
+        fillPage(page, 0);
+        scrollStep(level);
+        readPlayerInput(player, shots, options, mainLoop.quitRequested);
+        if (level.mainFine == 0) spawnFromMap(actors, levelMap, level);
+        updateActors(actors);
+        updateShots(shots);
+        updateMissiles(missiles, actors, sinTable, cosTable);
+        runCollisions(page, levelMap, level, tileBank, tileIndex, enemyBank, enemyIndex, shipBank,
+                      shipIndex, player, shots, missiles, actors);
+        drawMapLayers(levelMap, sceneryMap, level, 0);
+        drawActors(page, actors, enemyBank, enemyIndex, explosionBank, explosionIndex);
+        drawPlayerObjects(player, shots, missiles);
+        updateOptions(options, player, sinTable, cosTable);
+        drawMapLayers(levelMap, sceneryMap, level, -1);
+        countFrame();
+        drawText(page, 0, 176, statusLineText(mainLoop.fpsShown), 0, fontBank, fontIndex);
+        waitRetrace();
+        copyPage(platform().displayMemory(), page);
+        if (mainLoop.quitRequested != 0) break;
+    }
+    removeKeyboard();
+}

@@ -1,0 +1,10 @@
+// map_layers.h -- drawing the far, main and near layers, and enemies entering from the map
+#pragma once
+
+#include "game/state.h"
+
+// Front flag -1 draws the near layer; any other value the far layer, then the main layer.
+void drawMapLayers(const LevelMap& levelMap, const SceneryMap& sceneryMap, const Level& level,
+                   int16_t front);
+// Creates the actors of the column entering at the right edge; called when mainFine is 0.
+void spawnFromMap(ActorTable& actors, LevelMap& levelMap, const Level& level);

@@ -1,0 +1,8 @@
+// options.h -- the two options that orbit the ship
+#pragma once
+
+#include "game/state.h"
+
+// Moves, animates and draws both options (each over its own flame).
+void updateOptions(OptionTable& options, const PlayerShip& ship, const TrigTable& sinTable,
+                   const TrigTable& cosTable);

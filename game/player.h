@@ -1,0 +1,11 @@
+// player.h -- the player's ship: start values, the input step, drawing ship and weapons
+#pragma once
+
+#include "game/state.h"
+
+void initPlayer(PlayerShip& ship, OptionTable& options);
+// Polls the keys: Escape sets quitRequested to -1, Space fires, the arrows move the ship.
+void readPlayerInput(PlayerShip& ship, ShotTable& shots, OptionTable& options,
+                     int16_t& quitRequested);
+// Draws the shots, the missiles, then the exhaust flame and the ship.
+void drawPlayerObjects(PlayerShip& ship, ShotTable& shots, MissileTable& missiles);

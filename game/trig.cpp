@@ -1,0 +1,12 @@
+// trig.cpp -- filling the sine and cosine tables in extended precision
+#include "game/trig.h"
+
+#include <cmath>
+
+void buildTrigTables(TrigTable& sinTable, TrigTable& cosTable) {
+    for (int i = 0; i <= 359; ++i) {
+        float a = float((long double)i * (long double)TRIG_PI / 180.0L);
+        sinTable[i] = float(std::sin((long double)a));
+        cosTable[i] = float(std::cos((long double)a));
+    }
+}

@@ -1,0 +1,15 @@
+// quit_signal.h -- SIGINT and SIGTERM as a request to end the game cleanly
+//
+// The handler only records the signal. Backends check it in their retrace wait and throw
+// QuitSignal, so the program leaves through main's clean-up like any other way out.
+#pragma once
+
+struct QuitSignal {
+    int signal;
+};
+
+void installQuitSignals();
+// The signal received, or 0.
+int pendingQuitSignal();
+// Throws QuitSignal when a signal has arrived; called from the retrace wait.
+void checkQuitSignal();

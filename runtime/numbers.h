@@ -1,0 +1,35 @@
+// numbers.h -- the game's number rules: rounding to nearest with ties to even, 16-bit stores
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "runtime/error.h"
+
+// Rounds to the nearest integer, ties to even (the default rounding mode), as a 32-bit integer.
+// A value outside the 32-bit range raises "Overflow", as a store into an integer would.
+inline int32_t roundToInt32(long double v) {
+    long double r = std::nearbyint(v);
+    if (!(r >= -2147483648.0L && r <= 2147483647.0L)) raiseError(ERR_OVERFLOW);
+    return int32_t(r);
+}
+
+// Rounds to nearest, ties to even, into a 16-bit integer; out of range raises "Overflow".
+inline int16_t roundToInt16(long double v) {
+    long double r = std::nearbyint(v);
+    if (!(r >= -32768.0L && r <= 32767.0L)) raiseError(ERR_OVERFLOW);
+    return int16_t(r);
+}
+
+// Truncates toward zero into a 16-bit integer; out of range raises "Overflow".
+inline int16_t truncToInt16(long double v) {
+    long double r = std::trunc(v);
+    if (!(r >= -32768.0L && r <= 32767.0L)) raiseError(ERR_OVERFLOW);
+    return int16_t(r);
+}
+
+// A 16-bit store of a value already known to be an integer; out of range raises "Overflow".
+inline int16_t toInt16(long v) {
+    if (v < -32768 || v > 32767) raiseError(ERR_OVERFLOW);
+    return int16_t(v);
+}
