@@ -1,11 +1,23 @@
 #!/usr/bin/env bash
 # test.sh -- install what the build needs, build, and run the whole test suite
+#
+# Under CI (CI set) or with --full it also runs the suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer and fuzzes each loader for 30 seconds.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
+full=
+{ [ -n "${CI:-}" ] || [ "${1:-}" = "--full" ]; } && full=1
 preset=release
-[ -n "${CI:-}" ] && preset=ci
+[ -n "$full" ] && preset=ci
 cmake --preset "$preset" >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+if [ -n "$full" ]; then
+  cmake --preset sanitize >/dev/null
+  cmake --build build-sanitize -j "$jobs"
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+  ./scripts/fuzz.sh 30
+fi
