@@ -8,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "app/invariants.h"
 #include "app/key_script.h"
 #include "app/leave.h"
 #include "app/png_file.h"
@@ -23,32 +24,45 @@ struct SimOptions {
     double clock = 43200.0;
     std::string keys, png, state, data;
     long pngEvery = 1;
+    bool check = false;
 };
 
 void usage() {
-    std::fputs("usage: zarko-sim [--frames N] [--seed S] [--clock SECONDS] [--keys FILE]\n"
-               "                 [--png DIR] [--png-every K] [--state FILE] [--data DIR]\n",
-               stderr);
+    std::fputs(
+        "usage: zarko-sim [--frames N] [--seed S] [--clock SECONDS] [--keys FILE]\n"
+        "                 [--png DIR] [--png-every K] [--state FILE] [--data DIR] [--check]\n",
+        stderr);
 }
 
 bool parseArgs(int argc, char** argv, SimOptions& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (a == "--check") {
+            o.check = true;
+            continue;
+        }
         if (i + 1 >= argc) return false;
         std::string v = argv[++i];
         try {
-            if (a == "--frames") o.frames = std::stol(v);
-            else if (a == "--seed") o.seed = std::stoull(v);
-            else if (a == "--clock") o.clock = std::stod(v);
-            else if (a == "--keys") o.keys = v;
-            else if (a == "--png") o.png = v;
-            else if (a == "--png-every") o.pngEvery = std::stol(v);
-            else if (a == "--state") o.state = v;
-            else if (a == "--data") o.data = v;
-            else return false;
-        } catch (...) {
-            return false;
-        }
+            if (a == "--frames")
+                o.frames = std::stol(v);
+            else if (a == "--seed")
+                o.seed = std::stoull(v);
+            else if (a == "--clock")
+                o.clock = std::stod(v);
+            else if (a == "--keys")
+                o.keys = v;
+            else if (a == "--png")
+                o.png = v;
+            else if (a == "--png-every")
+                o.pngEvery = std::stol(v);
+            else if (a == "--state")
+                o.state = v;
+            else if (a == "--data")
+                o.data = v;
+            else
+                return false;
+        } catch (...) { return false; }
     }
     return o.frames >= 1 && o.pngEvery >= 1 && o.clock >= 0 && o.clock < 86400;
 }
@@ -76,7 +90,8 @@ int main(int argc, char** argv) {
     }
     char cwd[4096];
     std::string pngDir = o.png;
-    if (!pngDir.empty() && pngDir[0] != '/' && getcwd(cwd, sizeof cwd)) pngDir = std::string(cwd) + "/" + pngDir;
+    if (!pngDir.empty() && pngDir[0] != '/' && getcwd(cwd, sizeof cwd))
+        pngDir = std::string(cwd) + "/" + pngDir;
 
     HeadlessPlatform p(o.clock, o.seed);
     if (!o.keys.empty()) {
@@ -84,7 +99,8 @@ int main(int argc, char** argv) {
         std::string text = readWhole(o.keys, ok), error;
         std::vector<KeyEvent> events;
         if (!ok || !parseKeyScript(text, events, error)) {
-            std::fprintf(stderr, "zarko-sim: %s: %s\n", o.keys.c_str(), ok ? error.c_str() : "cannot read");
+            std::fprintf(stderr, "zarko-sim: %s: %s\n", o.keys.c_str(),
+                         ok ? error.c_str() : "cannot read");
             return 1;
         }
         for (const KeyEvent& e : events) p.queueKeyBytes(e.frame, e.bytes);
@@ -96,8 +112,14 @@ int main(int argc, char** argv) {
     }
 
     bool pngFailed = false;
+    std::string violation;
+    long violationFrame = 0;
     p.onFrameShown = [&] {
         long frame = p.framesShown;
+        if (o.check && violation.empty()) {
+            violation = checkInvariants();
+            violationFrame = frame;
+        }
         if (state) {
             std::string line = stateLine(frame, p.timeOfDay(), p.display.data());
             line += '\n';
@@ -122,6 +144,10 @@ int main(int argc, char** argv) {
     if (state && std::fclose(state) != 0) rc = rc ? rc : 1;
     if (pngFailed) {
         std::fprintf(stderr, "zarko-sim: cannot write frames into %s\n", o.png.c_str());
+        rc = rc ? rc : 1;
+    }
+    if (!violation.empty()) {
+        std::fprintf(stderr, "zarko-sim: frame %ld: %s\n", violationFrame, violation.c_str());
         rc = rc ? rc : 1;
     }
     std::printf("sim: %ld frames in %.3f s (%.0f frames/s)\n", p.framesShown, secs,
