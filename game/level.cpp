@@ -1,5 +1,112 @@
-// level.cpp -- level generation and scrolling (placeholder)
+// level.cpp -- level generation at start-up and the per-frame scroll of its three layers
 #include "game/level.h"
 
-void buildLevel(Level&, LevelMap&, SceneryMap&) {}
-void scrollStep(Level&) {}
+#include <cmath>
+
+#include "display/page.h"
+#include "runtime/numbers.h"
+
+namespace {
+constexpr int16_t NEAR_LAYER_WRAP = 2321; // one more than the span, see scrollStep
+constexpr float NEAR_LAYER_FACTOR = 2.0f;
+constexpr float FAR_LAYER_FACTOR = 0.25f;
+constexpr int16_t ENEMY_SPAWN_CODE = 25;
+constexpr int16_t END_WALL_TILE = 15;
+constexpr int16_t TOP_OBSTACLE_TILE = 20;
+constexpr int16_t LOW_OBSTACLE_TILE = 21;
+constexpr int16_t FIRST_NEAR_TILE = 22;
+
+// floor(r * n) for a draw r in [0, 1): 0..n-1.
+int16_t drawBelow(int n) {
+    return int16_t(std::floor(static_cast<long double>(platform().randomUnit()) * n));
+}
+
+void placeSpawnCodes(LevelMap& levelMap) {
+    for (long row = 0; row <= 10; ++row)
+        for (long column = 0; column <= 512; ++column)
+            setCellHigh(levelMap(column, row), drawBelow(15) == 1 ? ENEMY_SPAWN_CODE : 0);
+}
+
+// Far tiles 1..3 along a wave whose phase per row comes from the clock; near tiles in every
+// other multiple-of-8 column, alternating across rows because placeNear carries over.
+void placeScenery(SceneryMap& sceneryMap) {
+    int16_t placeNear = 0;
+    for (long row = 0; row <= 10; ++row)
+        for (long column = 0; column <= 144; ++column) {
+            long double t = platform().timeOfDay();
+            int32_t i1 = roundToInt32(t / (row + 1)) & 127;
+            int32_t i2 = int32_t(column + row) & 127;
+            int16_t v = int16_t(roundToInt16(static_cast<long double>(sinTable[i1]) * 1128 +
+                                             static_cast<long double>(sinTable[i2]) * 128) &
+                                255);
+            int16_t k = drawBelow(4);
+            setCellLow(sceneryMap(column, row), (v & 7) == 0 ? k : 0);
+            if ((column & 7) == 0) {
+                int16_t nearRow = drawBelow(10);
+                placeNear = int16_t(~placeNear);
+                if (placeNear == -1)
+                    setCellHigh(sceneryMap(column, nearRow),
+                                int16_t(drawBelow(10) + FIRST_NEAR_TILE));
+            }
+        }
+}
+
+// The floor cycles through tiles 6..19, 5; every 15th column carries tile 21 in row 7 and every
+// other one of those tile 20 in row 4.
+void placeFloorAndObstacles(LevelMap& levelMap) {
+    int16_t m = 0;
+    int16_t placeTop = 0;
+    for (long column = 0; column <= 512; ++column) {
+        m = int16_t((m + 1) % 15);
+        setCellLow(levelMap(column, 10), int16_t(m + 5));
+        if (m == 0) {
+            setCellLow(levelMap(column, 7), LOW_OBSTACLE_TILE);
+            placeTop = int16_t(~placeTop);
+            if (placeTop == -1) setCellLow(levelMap(column, 4), TOP_OBSTACLE_TILE);
+        }
+    }
+}
+} // namespace
+
+void buildLevel(Level& level, LevelMap& levelMap, SceneryMap& sceneryMap) {
+    level = {};
+    level.scrollSpeed = 0.5f;
+    level.extraA = 0.1f;
+    level.extraB = 2.5f;
+    level.extraFlag = -1;
+
+    levelMap.cells = {};
+    placeSpawnCodes(levelMap);
+    placeScenery(sceneryMap);
+    for (long row = 0; row <= 10; ++row) {
+        setCellHigh(sceneryMap(144, row), END_WALL_TILE);
+        setCellLow(levelMap(512, row), END_WALL_TILE);
+    }
+    placeFloorAndObstacles(levelMap);
+    scrollStep(level);
+}
+
+void scrollStep(Level& level) {
+    level.scrollX = float(static_cast<long double>(level.scrollX) + level.scrollSpeed);
+    if (level.scrollX >= LEVEL_SCROLL_LIMIT) {
+        level.scrollX = LEVEL_SCROLL_LIMIT;
+        level.atEnd = -1;
+    }
+    int32_t main = roundToInt32(level.scrollX);
+    level.mainColumn = toInt16(main / 16);
+    level.mainFine = int16_t(main & 15);
+    float q = float(static_cast<long double>(level.scrollX) * FAR_LAYER_FACTOR);
+    int32_t far = roundToInt32(q);
+    level.farColumn = toInt16(far / 16);
+    level.farFine = int16_t(far & 15);
+
+    // After the end the near layer runs on until it stands on a whole 16-pixel step. Its wrap
+    // subtracts 2321, so positions 2320 and 0 both occur and show the same picture.
+    if (level.atEnd == 0 || level.nearFine != 0) {
+        level.nearX = roundToInt16(static_cast<long double>(level.nearX) +
+                                   static_cast<long double>(level.scrollSpeed) * NEAR_LAYER_FACTOR);
+        if (level.nearX > NEAR_LAYER_SPAN) level.nearX = int16_t(level.nearX - NEAR_LAYER_WRAP);
+    }
+    level.nearColumn = int16_t(level.nearX / 16);
+    level.nearFine = int16_t(level.nearX % 16);
+}
