@@ -1,0 +1,55 @@
+// main.cpp -- zarko-assets: writes Kv.Pal and the five image files from the art sources
+//   zarko-assets OUTDIR                 the game's data folder
+//   zarko-assets --preview OUT.png      contact sheets and a composed scene, scaled 3x
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tools/assets/art_file.h"
+#include "tools/assets/banks.h"
+#include "tools/assets/palette_art.h"
+#include "tools/assets/preview.h"
+
+namespace {
+
+void writeFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    if (!out) throw ArtError{path.string() + ": cannot write"};
+}
+
+std::vector<BankArt> allBanks() {
+    return {buildShipBank(), buildEnemyBank(), buildTileBank(), buildFontBank(),
+            buildExplosionBank()};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        Palette6 pal = readPaletteArt(artPath("palette.txt"));
+        if (args.size() == 2 && args[0] == "--preview") {
+            if (!writePreview(args[1], allBanks(), pal, 3))
+                throw ArtError{args[1] + ": cannot write the preview"};
+            return 0;
+        }
+        if (args.size() != 1 || args[0].starts_with("-")) {
+            std::fprintf(stderr, "usage: zarko-assets OUTDIR | zarko-assets --preview OUT.png\n");
+            return 2;
+        }
+        std::filesystem::path dir(args[0]);
+        std::filesystem::create_directories(dir);
+        writeFile(dir / "Kv.Pal", longPaletteBytes(pal));
+        for (const BankArt& bank : allBanks()) writeFile(dir / bank.fileName, bankFileBytes(bank));
+    } catch (const ArtError& e) {
+        std::fprintf(stderr, "zarko-assets: %s\n", e.message.c_str());
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zarko-assets: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,14 @@
+// preview.h -- contact sheets of the banks and a made-up game scene, written as PNG files
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/assets/bank_file.h"
+#include "tools/assets/palette_art.h"
+
+// Writes PATH (every bank's images on one sheet, scaled up) and, beside it, PATH with "-scene"
+// before the extension: a 320 x 200 frame put together from the art the way the game layers
+// it. Returns false when a file cannot be written.
+bool writePreview(const std::string& path, const std::vector<BankArt>& banks, const Palette6& pal,
+                  int scale);
