@@ -14,6 +14,7 @@
 #include "app/png_file.h"
 #include "app/state_dump.h"
 #include "game/startup.h"
+#include "game/state.h"
 #include "platform/headless/headless.h"
 #include "platform/quit_signal.h"
 
@@ -22,7 +23,7 @@ struct SimOptions {
     long frames = 700;
     uint64_t seed = 1;
     double clock = 43200.0;
-    std::string keys, png, state, data;
+    std::string keys, png, state, data, map;
     long pngEvery = 1;
     bool check = false;
 };
@@ -30,7 +31,8 @@ struct SimOptions {
 void usage() {
     std::fputs(
         "usage: zarko-sim [--frames N] [--seed S] [--clock SECONDS] [--keys FILE]\n"
-        "                 [--png DIR] [--png-every K] [--state FILE] [--data DIR] [--check]\n",
+        "                 [--png DIR] [--png-every K] [--state FILE] [--data DIR] [--check]\n"
+        "                 [--map FILE]\n",
         stderr);
 }
 
@@ -60,11 +62,25 @@ bool parseArgs(int argc, char** argv, SimOptions& o) {
                 o.state = v;
             else if (a == "--data")
                 o.data = v;
+            else if (a == "--map")
+                o.map = v;
             else
                 return false;
         } catch (...) { return false; }
     }
     return o.frames >= 1 && o.pngEvery >= 1 && o.clock >= 0 && o.clock < 86400;
+}
+
+// The two maps, each a list of columns of their 11 rows, every cell as its int16 value.
+template <typename Map> void writeMapJson(std::FILE* f, const char* name, const Map& map) {
+    std::fprintf(f, "\"%s\":[", name);
+    for (long c = Map::lo1; c <= Map::hi1; ++c) {
+        std::fputs(c == Map::lo1 ? "[" : ",[", f);
+        for (long r = Map::lo2; r <= Map::hi2; ++r)
+            std::fprintf(f, r == Map::lo2 ? "%d" : ",%d", int(map(c, r)));
+        std::fputc(']', f);
+    }
+    std::fputc(']', f);
 }
 
 std::string readWhole(const std::string& path, bool& ok) {
@@ -86,6 +102,11 @@ int main(int argc, char** argv) {
     std::FILE* state = nullptr;
     if (!o.state.empty() && !(state = std::fopen(o.state.c_str(), "w"))) {
         std::fprintf(stderr, "zarko-sim: cannot write %s\n", o.state.c_str());
+        return 1;
+    }
+    std::FILE* mapFile = nullptr;
+    if (!o.map.empty() && !(mapFile = std::fopen(o.map.c_str(), "w"))) {
+        std::fprintf(stderr, "zarko-sim: cannot write %s\n", o.map.c_str());
         return 1;
     }
     char cwd[4096];
@@ -116,6 +137,15 @@ int main(int argc, char** argv) {
     long violationFrame = 0;
     p.onFrameShown = [&] {
         long frame = p.framesShown;
+        // Nothing touches the maps before the first spawn at scrollX 15.5, so the first frame
+        // still shows them exactly as buildLevel left them.
+        if (mapFile && frame == 1) {
+            std::fputc('{', mapFile);
+            writeMapJson(mapFile, "levelMap", levelMap);
+            std::fputc(',', mapFile);
+            writeMapJson(mapFile, "sceneryMap", sceneryMap);
+            std::fputs("}\n", mapFile);
+        }
         if (o.check && violation.empty()) {
             violation = checkInvariants();
             violationFrame = frame;
@@ -142,6 +172,7 @@ int main(int argc, char** argv) {
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     installPlatform(nullptr);
     if (state && std::fclose(state) != 0) rc = rc ? rc : 1;
+    if (mapFile && std::fclose(mapFile) != 0) rc = rc ? rc : 1;
     if (pngFailed) {
         std::fprintf(stderr, "zarko-sim: cannot write frames into %s\n", o.png.c_str());
         rc = rc ? rc : 1;
