@@ -34,9 +34,14 @@ int16_t widthField(const FontTable& bank, const FontTable& index, long k) {
     return bank[index[k]];
 }
 
+// The width field of an image the bank has already handed out (always at least one element).
+int16_t widthField(SpriteImage glyph) {
+    return int16_t(glyph.bytes[0] | glyph.bytes[1] << 8);
+}
+
+template <GlyphBlit blit>
 void drawLine(uint8_t* dest, int16_t x, int16_t y, const std::string& text, int16_t centre,
-              Advance advance, GlyphBlit blit, int16_t delta, const FontTable& bank,
-              const FontTable& index) {
+              Advance advance, int16_t delta, const FontTable& bank, const FontTable& index) {
     int16_t fixed = 0;
     if (advance == Advance::Fixed) fixed = int16_t(widthField(bank, index, 1) / 8);
 
@@ -55,55 +60,54 @@ void drawLine(uint8_t* dest, int16_t x, int16_t y, const std::string& text, int1
     }
 
     for (char c : text) {
-        long k = glyphOf(c);
-        SpriteImage glyph = bankImage(bank, index, k);
+        SpriteImage glyph = bankImage(bank, index, glyphOf(c));
         if (penX >= INT16_MIN && penX <= INT16_MAX) blit(dest, int16_t(penX), y, glyph, delta);
-        penX += advance == Advance::Fixed ? fixed : widthField(bank, index, k) / 8;
+        penX += advance == Advance::Fixed ? fixed : widthField(glyph) / 8;
     }
 }
 } // namespace
 
 void drawText(uint8_t* dest, int16_t x, int16_t y, const std::string& text, int16_t centre,
               const FontTable& bank, const FontTable& index) {
-    drawLine(dest, x, y, text, centre, Advance::OwnWidth, blitTransparent, 0, bank, index);
+    drawLine<blitTransparent>(dest, x, y, text, centre, Advance::OwnWidth, 0, bank, index);
 }
 
 void drawTextFixed(uint8_t* dest, int16_t x, int16_t y, const std::string& text, int16_t centre,
                    const FontTable& bank, const FontTable& index) {
-    drawLine(dest, x, y, text, centre, Advance::Fixed, blitTransparent, 0, bank, index);
+    drawLine<blitTransparent>(dest, x, y, text, centre, Advance::Fixed, 0, bank, index);
 }
 
 void drawTextFixedTranslucent(uint8_t* dest, int16_t x, int16_t y, const std::string& text,
                               int16_t centre, const FontTable& bank, const FontTable& index) {
-    drawLine(dest, x, y, text, centre, Advance::Fixed, blitTranslucent, 0, bank, index);
+    drawLine<blitTranslucent>(dest, x, y, text, centre, Advance::Fixed, 0, bank, index);
 }
 
 void drawTextBright(uint8_t* dest, int16_t x, int16_t y, const std::string& text, int16_t centre,
                     int16_t delta, const FontTable& bank, const FontTable& index) {
-    drawLine(dest, x, y, text, centre, Advance::OwnWidth, blitBright, delta, bank, index);
+    drawLine<blitBright>(dest, x, y, text, centre, Advance::OwnWidth, delta, bank, index);
 }
 
 void drawTextTranslucent(uint8_t* dest, int16_t x, int16_t y, const std::string& text,
                          int16_t centre, const FontTable& bank, const FontTable& index) {
-    drawLine(dest, x, y, text, centre, Advance::OwnWidth, blitTranslucent, 0, bank, index);
+    drawLine<blitTranslucent>(dest, x, y, text, centre, Advance::OwnWidth, 0, bank, index);
 }
 
 void drawNumber(uint8_t* dest, int16_t x, int16_t y, int32_t number, int16_t centre,
                 const FontTable& bank, const FontTable& index) {
-    drawLine(dest, x, y, formatGroupedNumber(number), centre, Advance::Fixed, blitTransparent, 0,
-             bank, index);
+    drawLine<blitTransparent>(dest, x, y, formatGroupedNumber(number), centre, Advance::Fixed, 0,
+                              bank, index);
 }
 
 void drawNumberBright(uint8_t* dest, int16_t x, int16_t y, int32_t number, int16_t centre,
                       int16_t delta, const FontTable& bank, const FontTable& index) {
-    drawLine(dest, x, y, formatGroupedNumber(number), centre, Advance::Fixed, blitBright, delta,
-             bank, index);
+    drawLine<blitBright>(dest, x, y, formatGroupedNumber(number), centre, Advance::Fixed, delta,
+                         bank, index);
 }
 
 void drawNumberTranslucent(uint8_t* dest, int16_t x, int16_t y, int32_t number, int16_t centre,
                            const FontTable& bank, const FontTable& index) {
-    drawLine(dest, x, y, formatGroupedNumber(number), centre, Advance::Fixed, blitTranslucent, 0,
-             bank, index);
+    drawLine<blitTranslucent>(dest, x, y, formatGroupedNumber(number), centre, Advance::Fixed, 0,
+                              bank, index);
 }
 
 std::string formatGroupedNumber(int32_t n) {
