@@ -1,12 +1,121 @@
-// player.cpp -- the ship (placeholder)
+// player.cpp -- the player's ship: start values, the input step, drawing ship and weapons
 #include "game/player.h"
 
+#include "display/sprite.h"
+#include "game/banks.h"
+#include "game/missiles.h"
+#include "game/shots.h"
 #include "input/keyboard.h"
+#include "runtime/numbers.h"
 
-void initPlayer(PlayerShip&, OptionTable&) {}
+namespace {
+constexpr float SHIP_MAX_X = 292.0f;
+constexpr float SHIP_MAX_Y = 161.0f;
+constexpr float TILT_STEP = 0.5f;
+constexpr float TILT_LIMIT = 2.0f;
+constexpr int16_t LEVEL_FLIGHT_IMAGE = 3;
+constexpr int16_t FIRST_FLAME_IMAGE = 6;
+constexpr int16_t HIT_COLOUR = 15;
 
-void readPlayerInput(PlayerShip&, ShotTable&, OptionTable&, int16_t& quitRequested) {
-    if (keyDown(SCAN_ESC)) quitRequested = -1;
+// One arrow key's step: both velocities are set, then added to the position.
+void step(PlayerShip& ship, float velX, float velY) {
+    ship.velX = velX;
+    ship.velY = velY;
+    ship.posX = float((long double)ship.posX + ship.velX);
+    ship.posY = float((long double)ship.posY + ship.velY);
 }
 
-void drawPlayerObjects(PlayerShip&, ShotTable&, MissileTable&) {}
+// Every fourth frame the tilt moves 0.5 toward the way the ship is going, or back toward level.
+void updateTilt(const PlayerShip& ship) {
+    int16_t v = truncToInt16(ship.velY);
+    float& tilt = shipDraw.tilt;
+    if (v < 0)
+        tilt = float((long double)tilt + TILT_STEP);
+    else if (v > 0)
+        tilt = float((long double)tilt - TILT_STEP);
+    else if (tilt < 0)
+        tilt = float((long double)tilt + TILT_STEP);
+    else if (tilt > 0)
+        tilt = float((long double)tilt - TILT_STEP);
+    if (tilt < -TILT_LIMIT) tilt = -TILT_LIMIT;
+    if (tilt > TILT_LIMIT) tilt = TILT_LIMIT;
+}
+} // namespace
+
+void initPlayer(PlayerShip& ship, OptionTable& options) {
+    ship.posX = 10.0f;
+    ship.posY = 85.0f;
+    ship.velX = 1.0f;
+    ship.velY = 1.0f;
+    ship.speedX = 2.0f;
+    ship.speedY = 1.8f;
+    ship.hitFlag = 0;
+    ship.shotSpeed = 8;
+    ship.shotCooldown = 0;
+    ship.shotReload = 3;
+    ship.missileCooldown = 0;
+    ship.missileReload = 8;
+    for (long i = 0; i <= 1; ++i) {
+        OrbitOption& o = options[i];
+        o.angle = int16_t(i == 0 ? 0 : 180);
+        o.firstImage = 10;
+        o.animFrame = 0;
+        o.frameCount = 4;
+        o.shotSpeed = 11;
+    }
+}
+
+void readPlayerInput(PlayerShip& ship, ShotTable& shots, OptionTable& options,
+                     int16_t& quitRequested) {
+    ship.velX = 0.0f;
+    ship.velY = 0.0f;
+    // A move past a bound falls back to this, not to the exact start or to the bound itself.
+    const int16_t fallbackX = roundToInt16(ship.posX);
+    const int16_t fallbackY = roundToInt16(ship.posY);
+
+    if (keyDown(SCAN_ESC)) quitRequested = -1;
+
+    // While Space is up neither cool-down moves, so a new press picks up where the last left off.
+    if (keyDown(SCAN_SPACE)) {
+        ship.shotCooldown = int16_t(ship.shotCooldown - 1);
+        if (ship.shotCooldown < 0) {
+            ship.shotCooldown = ship.shotReload;
+            fireShots(shots, ship, options);
+        }
+        ship.missileCooldown = int16_t(ship.missileCooldown - 1);
+        if (ship.missileCooldown < 0) {
+            ship.missileCooldown = ship.missileReload;
+            fireMissile(missiles, ship);
+        }
+    }
+
+    // Each held key adds its own step; the velocities left are those of the last one held.
+    if (keyDown(SCAN_RIGHT)) step(ship, ship.speedX, 0.0f);
+    if (keyDown(SCAN_LEFT)) step(ship, -ship.speedX, 0.0f);
+    if (keyDown(SCAN_DOWN)) step(ship, 0.0f, ship.speedY);
+    if (keyDown(SCAN_UP)) step(ship, 0.0f, -ship.speedY);
+
+    if (ship.posX < 0 || ship.posX > SHIP_MAX_X) ship.posX = float(fallbackX);
+    if (ship.posY < 0 || ship.posY > SHIP_MAX_Y) ship.posY = float(fallbackY);
+}
+
+void drawPlayerObjects(PlayerShip& ship, ShotTable& shots, MissileTable& missiles) {
+    drawShots(shots);
+    drawMissiles(missiles);
+
+    shipDraw.tiltTick = int16_t((shipDraw.tiltTick & 3) + 1);
+    if (shipDraw.tiltTick == 1) updateTilt(ship);
+    shipDraw.image = truncToInt16((long double)shipDraw.tilt + LEVEL_FLIGHT_IMAGE);
+
+    shipDraw.exhaustFrame = int16_t((shipDraw.exhaustFrame & 3) + 1);
+    drawSpriteTransparent(
+        page, roundToInt16((long double)ship.posX - 1), roundToInt16((long double)ship.posY + 5),
+        bankImage(shipBank, shipIndex, FIRST_FLAME_IMAGE - 1 + shipDraw.exhaustFrame));
+
+    const int16_t x = roundToInt16(ship.posX), y = roundToInt16(ship.posY);
+    const SpriteImage shape = bankImage(shipBank, shipIndex, shipDraw.image);
+    if (ship.hitFlag != 0)
+        drawSpriteSilhouette(page, x, y, shape, HIT_COLOUR);
+    else
+        drawSpriteTransparent(page, x, y, shape);
+}

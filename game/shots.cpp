@@ -1,7 +1,89 @@
-// shots.cpp -- shots (placeholder)
+// shots.cpp -- the straight shots of the ship and its options, and the sparks they become
 #include "game/shots.h"
 
-void fireShots(ShotTable&, const PlayerShip&, const OptionTable&) {}
-void updateShots(ShotTable&) {}
-void makeSpark(int16_t, int16_t, int16_t, Shot&) {}
-void drawShots(const ShotTable&) {}
+#include "display/sprite.h"
+#include "game/banks.h"
+#include "runtime/numbers.h"
+
+namespace {
+constexpr long SHOT_SLOTS_LAST = 10;
+constexpr float SCREEN_RIGHT = 320.0f;
+constexpr int16_t OPTION_SHOT_IMAGE = 16;
+constexpr int16_t SHIP_SHOT_IMAGE = 18;
+constexpr int16_t SPARK_IMAGE = 24;
+constexpr int16_t SPARK_FRAMES = 2;
+
+// Puts one shot into the lowest free slot of a row; a full row fires nothing and leaves the
+// image toggle as it is.
+void fireInto(ShotTable& shots, long row, long double x, long double y, int16_t speed,
+              int16_t firstImage) {
+    for (long slot = 0; slot <= SHOT_SLOTS_LAST; ++slot) {
+        Shot& s = shots(slot, row);
+        if (s.active == -1) continue;
+        shotImageToggle = int16_t((shotImageToggle + 1) & 1);
+        s.active = -1;
+        s.posX = float(x);
+        s.posY = float(y);
+        s.velX = float(speed);
+        s.velY = 0.0f;
+        s.firstImage = int16_t(firstImage + shotImageToggle);
+        s.animFrame = 0;
+        s.kind = SHOT_BULLET;
+        return;
+    }
+}
+} // namespace
+
+// The toggle flips once per shot, so with all three sources firing each source's picture
+// alternates from one volley to the next.
+void fireShots(ShotTable& shots, const PlayerShip& ship, const OptionTable& options) {
+    for (long i = 0; i <= 1; ++i) {
+        const OrbitOption& o = options[i];
+        fireInto(shots, i + 1, (long double)o.posX + 16, (long double)o.posY + 4, o.shotSpeed,
+                 OPTION_SHOT_IMAGE);
+    }
+    fireInto(shots, 0, (long double)ship.posX + 15, (long double)ship.posY + 4, ship.shotSpeed,
+             SHIP_SHOT_IMAGE);
+}
+
+// Called by the main loop after the actors move, before the missiles do.
+void updateShots(ShotTable& shots) {
+    for (long row = 0; row <= 2; ++row)
+        for (long slot = 0; slot <= SHOT_SLOTS_LAST; ++slot) {
+            Shot& s = shots(slot, row);
+            if (s.active == 0) continue;
+            s.posX = float((long double)s.posX + s.velX);
+            s.posY = float((long double)s.posY + s.velY);
+            if (s.posX >= SCREEN_RIGHT) s.active = 0;
+            if (s.kind == SHOT_SPARK) {
+                s.animTick = int16_t((s.animTick + 1) & 3);
+                if (s.animTick == 0) {
+                    s.animFrame = int16_t(s.animFrame + 1);
+                    if (s.animFrame >= s.frameCount) s.active = 0;
+                }
+            }
+        }
+}
+
+// The spark keeps the slot (active stays -1) until its second frame has been shown.
+void makeSpark(int16_t x, int16_t y, int16_t kind, Shot& shot) {
+    shot.kind = kind;
+    shot.posX = float(x);
+    shot.posY = float(y);
+    shot.velX = 0.0f;
+    shot.velY = 0.0f;
+    shot.animFrame = 0;
+    shot.firstImage = SPARK_IMAGE;
+    shot.frameCount = SPARK_FRAMES;
+    shot.animTick = 0;
+}
+
+void drawShots(const ShotTable& shots) {
+    for (long row = 0; row <= 2; ++row)
+        for (long slot = 0; slot <= SHOT_SLOTS_LAST; ++slot) {
+            const Shot& s = shots(slot, row);
+            if (s.active == 0) continue;
+            drawSpriteTransparent(page, roundToInt16(s.posX), roundToInt16(s.posY),
+                                  bankImage(shipBank, shipIndex, long(s.firstImage) + s.animFrame));
+        }
+}
