@@ -24,10 +24,13 @@ Picture explosionFrame(int frame) {
             double edge = s.radius * (0.78 + 0.45 * n);
             if (d > edge) continue;
             double t = d / edge; // 0 centre .. 1 rim
-            // fire: hottest in the middle, lit from the upper left
-            double heat = s.heat * (1.15 - 0.85 * t) + 0.12 * (-dx - dy) / 12.0 + 0.25 * (n - 0.5);
-            double smoke = s.smoke * (0.6 + 0.8 * (1 - t)) + 0.3 * (n - 0.5);
-            if (smoke > heat && s.smoke > 0) {
+            // fire glows by itself, hottest in the middle; smoke fills in from the rim and is
+            // the part that takes the light from the upper left
+            double heat = s.heat * (1.15 - 0.85 * t) + 0.25 * (n - 0.5);
+            double smoke = s.smoke * (0.5 + 0.9 * t) + 0.3 * (n - 0.5);
+            // once the smoke has come, the fire breaks up into embers inside it
+            bool ember = frame < 4 || noise01(x, y, 400 + frame) < 0.9 - 0.28 * (frame - 3) - t;
+            if ((smoke > heat || !ember) && s.smoke > 0) {
                 if (frame >= 6 && noise01(x, y, frame) < 0.25 + 0.15 * (frame - 6) + 0.3 * t)
                     continue;
                 int shade = int(std::lround(3 + 6 * n - 3 * t + 2 * (-dx - dy) / 12.0 -

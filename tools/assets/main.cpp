@@ -1,6 +1,7 @@
 // main.cpp -- zarko-assets: writes Kv.Pal and the five image files from the art sources
 //   zarko-assets OUTDIR                 the game's data folder
-//   zarko-assets --preview OUT.png      contact sheets and a composed scene, scaled 3x
+//   zarko-assets --preview OUT.png [SCALE [BANK]]  contact sheets (of BANK's file only, if
+//                                                  given) and a composed scene, 3x unless SCALE
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -31,13 +32,17 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     try {
         Palette6 pal = readPaletteArt(artPath("palette.txt"));
-        if (args.size() == 2 && args[0] == "--preview") {
-            if (!writePreview(args[1], allBanks(), pal, 3))
+        if (args.size() >= 2 && args.size() <= 4 && args[0] == "--preview") {
+            int scale = args.size() >= 3 ? std::stoi(args[2]) : 3;
+            if (scale < 1 || scale > 16) throw ArtError{"the preview scale is 1..16"};
+            if (!writePreview(args[1], allBanks(), pal, scale, args.size() == 4 ? args[3] : ""))
                 throw ArtError{args[1] + ": cannot write the preview"};
             return 0;
         }
         if (args.size() != 1 || args[0].starts_with("-")) {
-            std::fprintf(stderr, "usage: zarko-assets OUTDIR | zarko-assets --preview OUT.png\n");
+            std::fprintf(
+                stderr,
+                "usage: zarko-assets OUTDIR | zarko-assets --preview OUT.png [SCALE [BANK]]\n");
             return 2;
         }
         std::filesystem::path dir(args[0]);

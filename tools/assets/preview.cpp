@@ -65,13 +65,17 @@ bool writeScaled(const std::string& path, const Surface& s, const Palette6& pal,
     return writeIndexedPng(path, big.data(), s.w * scale, s.h * scale, pal);
 }
 
-Surface contactSheet(const std::vector<BankArt>& banks) {
+// `width` is the sheet's width in pixels before scaling.
+Surface contactSheet(const std::vector<BankArt>& banks, const std::string& only, int width) {
     const BankArt& font = bankNamed(banks, "ZarkoFnt.Put");
-    const int W = 400;
+    int W = width;
+    for (const BankArt& b : banks)
+        for (const Picture& p : b.images) W = std::max(W, p.w + 4);
     // lay out twice: first to learn the height, then to draw
     auto layout = [&](Surface* s) {
         int y = 2;
         for (const BankArt& b : banks) {
+            if (!only.empty() && b.fileName != only) continue;
             if (s) text(*s, font, 2, y, b.fileName);
             y += 12;
             int x = 2, rowH = 0;
@@ -180,10 +184,10 @@ Surface scene(const std::vector<BankArt>& banks) {
 } // namespace
 
 bool writePreview(const std::string& path, const std::vector<BankArt>& banks, const Palette6& pal,
-                  int scale) {
+                  int scale, const std::string& only) {
     std::string scenePath = path;
     auto dot = scenePath.rfind('.');
     scenePath.insert(dot == std::string::npos ? scenePath.size() : dot, "-scene");
-    return writeScaled(path, contactSheet(banks), pal, scale) &&
+    return writeScaled(path, contactSheet(banks, only, std::min(400, 1560 / scale)), pal, scale) &&
            writeScaled(scenePath, scene(banks), pal, scale);
 }

@@ -9,6 +9,7 @@
 
 // Writes PATH (every bank's images on one sheet, scaled up) and, beside it, PATH with "-scene"
 // before the extension: a 320 x 200 frame put together from the art the way the game layers
-// it. Returns false when a file cannot be written.
+// it. A non-empty `only` keeps the sheet to the bank of that file name. Returns false when a
+// file cannot be written.
 bool writePreview(const std::string& path, const std::vector<BankArt>& banks, const Palette6& pal,
-                  int scale);
+                  int scale, const std::string& only);
