@@ -2,8 +2,8 @@
 //
 // An image is a width field (width x 8), a signed height, then width x height palette indices row
 // by row. A SpriteImage views it inside its bank: the bytes from the image's first byte to the
-// end of the bank's data, so nothing here ever reads past the bank, whatever a header promises
-// (pixels that are not there count as empty).
+// end of the bank's data, so nothing here ever reads past the bank, whatever a header promises:
+// bytes that are not there read as 0 (so the opaque mode writes 0 for a missing pixel).
 #pragma once
 
 #include <cstddef>

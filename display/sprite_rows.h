@@ -79,6 +79,7 @@ template <class Byte> struct Plane {
     std::ptrdiff_t at(int row) const { return start + row * stride; }
     // Rows of `rows`, from the first, whose `bytes` bytes from the row start lie within size.
     int rowsWithin(int bytes, int rows) const {
+        if (at(rows - 1) + bytes <= size) return rows; // the usual case, without a division
         std::ptrdiff_t spare = size - start - bytes;
         if (spare < 0) return 0;
         return int(std::min<std::ptrdiff_t>(rows, spare / stride + 1));
