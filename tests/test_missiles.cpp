@@ -6,6 +6,7 @@
 #include "game/missiles.h"
 #include "game/state.h"
 #include "game/trig.h"
+#include "runtime/error.h"
 
 namespace {
 struct MissilesTest : ::testing::Test {
@@ -209,4 +210,17 @@ TEST_F(MissilesTest, AnimationFlyingCyclesImpactPlaysOnce) {
                                               20, 20, 20, 20, 21}));
     EXPECT_EQ(impactImages,
               (std::vector<int>{24, 24, 24, 25, 25, 25, 25, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(MissilesTest, FlyingWithNoFramesEndsTheGameWithDivisionByZero) {
+    actorAt(0, 300.0f, 100.0f);
+    aimedMissile(4, 100.0f, 100.0f, 0, 0).frameCount = 0;
+    missiles[4].animTick = 3; // the frame advances in this update
+    try {
+        update();
+        FAIL() << "no error";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.code, 11);
+        EXPECT_EQ(e.subject, "missiles(4).frameCount");
+    }
 }

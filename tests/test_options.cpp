@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "runtime/error.h"
+
 #include "display/page.h"
 #include "game/options.h"
 #include "game/player.h"
@@ -105,4 +107,15 @@ TEST_F(OptionsTest, EachOptionIsDrawnOverItsOwnFlame) {
     };
     for (const Pixel& px : pixels)
         EXPECT_EQ(page[px.y * 320 + px.x], px.colour) << px.x << ", " << px.y;
+}
+
+TEST_F(OptionsTest, NoAnimationFramesEndTheGameWithDivisionByZero) {
+    options[1].frameCount = 0; // as if initPlayer had never run
+    try {
+        update();
+        FAIL() << "no error";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.code, 11);
+        EXPECT_EQ(e.subject, "options(1).frameCount");
+    }
 }
