@@ -2,6 +2,7 @@
 //   zarko-assets OUTDIR                 the game's data folder
 //   zarko-assets --preview OUT.png [SCALE [BANK]]  contact sheets (of BANK's file only, if
 //                                                  given) and a composed scene, 3x unless SCALE
+//   zarko-assets --enlarge IN.png OUT.png SCALE    a game frame, enlarged to look at closely
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,11 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     try {
         Palette6 pal = readPaletteArt(artPath("palette.txt"));
+        if (args.size() == 4 && args[0] == "--enlarge") {
+            if (!enlargePng(args[1], args[2], std::stoi(args[3])))
+                throw ArtError{args[1] + ": cannot enlarge into " + args[2]};
+            return 0;
+        }
         if (args.size() >= 2 && args.size() <= 4 && args[0] == "--preview") {
             int scale = args.size() >= 3 ? std::stoi(args[2]) : 3;
             if (scale < 1 || scale > 16) throw ArtError{"the preview scale is 1..16"};

@@ -6,6 +6,8 @@
 
 #include "app/png_file.h"
 
+#include <png.h>
+
 namespace {
 
 struct Surface {
@@ -73,7 +75,12 @@ Surface contactSheet(const std::vector<BankArt>& banks, const std::string& only,
         for (const Picture& p : b.images) W = std::max(W, p.w + 4);
     // lay out twice: first to learn the height, then to draw
     auto layout = [&](Surface* s) {
-        int y = 2;
+        // the palette first: one row per band, dark to light
+        if (s)
+            for (int i = 0; i < 256; ++i)
+                for (int j = 0; j < 36; ++j)
+                    *s->at(2 + (i % 16) * 6 + j % 6, 2 + (i / 16) * 6 + j / 6) = uint8_t(i);
+        int y = 2 + 16 * 6 + 4;
         for (const BankArt& b : banks) {
             if (!only.empty() && b.fileName != only) continue;
             if (s) text(*s, font, 2, y, b.fileName);
@@ -190,4 +197,19 @@ bool writePreview(const std::string& path, const std::vector<BankArt>& banks, co
     scenePath.insert(dot == std::string::npos ? scenePath.size() : dot, "-scene");
     return writeScaled(path, contactSheet(banks, only, std::min(400, 1560 / scale)), pal, scale) &&
            writeScaled(scenePath, scene(banks), pal, scale);
+}
+
+bool enlargePng(const std::string& inPath, const std::string& outPath, int scale) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, inPath.c_str())) return false;
+    image.format = PNG_FORMAT_RGB_COLORMAP;
+    std::vector<uint8_t> px(PNG_IMAGE_SIZE(image));
+    std::vector<uint8_t> map(PNG_IMAGE_COLORMAP_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, px.data(), 0, map.data())) return false;
+    Palette6 pal{};
+    for (std::size_t i = 0; i < map.size() && i < pal.size(); ++i) pal[i] = uint8_t(map[i] >> 2);
+    Surface s(int(image.width), int(image.height));
+    s.px = px;
+    return writeScaled(outPath, s, pal, scale);
 }

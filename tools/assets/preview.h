@@ -13,3 +13,6 @@
 // file cannot be written.
 bool writePreview(const std::string& path, const std::vector<BankArt>& banks, const Palette6& pal,
                   int scale, const std::string& only);
+
+// Reads an indexed PNG (such as a frame of zarko-sim --png) and writes it `scale` times larger.
+bool enlargePng(const std::string& in, const std::string& out, int scale);

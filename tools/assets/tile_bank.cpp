@@ -344,28 +344,22 @@ Picture mast() {
 
 // ---- far layer: small, dim pieces on black (drawn opaque) ----------------------------------
 
+// A small, distant world: a dim blue disc lit on its upper left, with one faint star near it.
+// It recurs often in the far layer, so it stays small and quiet.
 Picture farPlanet() {
     Picture p(16, 16);
-    const double cx = 8, cy = 8, r = 4.3;
+    const double cx = 7.5, cy = 8.5, r = 3.2;
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
             double dx = (x - cx) / r, dy = (y - cy) / r, d2 = dx * dx + dy * dy;
-            if (d2 <= 1) {
-                double light = 0.5 * std::sqrt(1 - d2) - 0.5 * dx - 0.5 * dy;
-                int shade = int(std::lround(4 + 5 * light + (y % 3 == 0 ? 1 : 0)));
-                p.set(x, y, col(11, std::max(shade, 1)));
-            }
+            if (d2 > 1) continue;
+            // lit from the upper left: a bright crescent on that rim, the rest in shadow
+            double lit = -0.7 * dx - 0.7 * dy;
+            int shade = lit > 0.45 ? 9 : lit > 0.05 ? 5 : 2;
+            if (lit > 0.45 && d2 < 0.5) shade = 7;
+            p.set(x, y, col(2, shade));
         }
-    // a ring, tilted; its back half goes behind the planet
-    for (int i = 0; i < 90; ++i) {
-        double a = i * 2 * 3.14159265 / 90;
-        double rx = 7.2 * std::cos(a), ry = 1.9 * std::sin(a);
-        int x = int(std::lround(cx + rx * 0.97 - ry * 0.25)),
-            y = int(std::lround(cy + ry + rx * 0.25));
-        bool back = std::sin(a) < 0;
-        if (back && p.at(x, y)) continue;
-        p.set(x, y, col(13, std::cos(a) < 0 ? 7 : 4));
-    }
+    p.set(13, 3, col(0, 5));
     return p;
 }
 
@@ -434,22 +428,6 @@ Picture glassStrut() {
     return p;
 }
 
-Picture glassPane() {
-    Picture p(14, 32);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 14; ++x) {
-            int shade = 4;
-            if (x == 0 || y == 0)
-                shade = 12;
-            else if (x == 13 || y == 31)
-                shade = 7;
-            else if (x - y / 3 == 3 || x - y / 3 == 4)
-                shade = 10; // a streak of reflection
-            p.set(x, y, col(2, shade));
-        }
-    return p;
-}
-
 Picture dust(int band, int seed, int count, int w, int h) {
     Picture p(w, h);
     for (int i = 0; i < count; ++i) {
@@ -472,7 +450,7 @@ Picture girder() {
             bool flange = y < 2 || y > 9;
             bool web = x % 16 < 2 || (x % 16 == 8 + (y - 2) / 2) || (x % 16 == 8 - (y - 2) / 2);
             if (!flange && !web) continue;
-            int shade = y == 0 ? 6 : 2;
+            int shade = y == 0 ? 4 : 1;
             p.set(x, y, col(1, shade));
         }
     return p;
@@ -520,7 +498,7 @@ BankArt buildTileBank() {
     bank.put(22, cloud(48, 28, 0, 9, 11));
     bank.put(23, cloud(32, 20, 0, 8, 12));
     bank.put(24, glassStrut());
-    bank.put(25, glassPane());
+    bank.put(25, cloud(36, 24, 1, 10, 14));
     bank.put(26, dust(13, 3, 40, 48, 32));
     bank.put(27, girder());
     bank.put(28, cables());
