@@ -12,7 +12,6 @@ namespace {
 constexpr float ENEMY_GONE_X = -30.0f; // 30 pixels past the left edge
 constexpr int16_t BANK_ENEMY = 1;
 constexpr int16_t BANK_EXPLOSION = 2;
-constexpr int DIVISION_BY_ZERO = 11; // the run-time error number of a MOD by 0
 
 void advanceEnemy(Actor& a, long slot) {
     a.posX = a.posX + a.velX;
@@ -20,7 +19,7 @@ void advanceEnemy(Actor& a, long slot) {
     if (a.animTick == 0) {
         // No template makes a looping actor without frames; a hand-made one fails as MOD by 0.
         if (a.frameCount == 0)
-            raiseError(DIVISION_BY_ZERO, "actors(" + std::to_string(slot) + ").frameCount");
+            raiseError(ERR_DIVISION_BY_ZERO, "actors(" + std::to_string(slot) + ").frameCount");
         a.animFrame = int16_t(toInt16(long(a.animFrame) + 1) % a.frameCount);
     }
     if (a.posX <= ENEMY_GONE_X) a.active = 0;

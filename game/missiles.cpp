@@ -14,8 +14,6 @@ constexpr int16_t TURN = 15;
 constexpr float DEFAULT_AIM_X = 420.0f;
 constexpr long double DEFAULT_AIM_RISE = 32;
 constexpr float BOX_LEFT = -50.0f, BOX_RIGHT = 370.0f, BOX_TOP = -50.0f, BOX_BOTTOM = 250.0f;
-// A cycle of no frames is a MOD by zero: the game ends with "Division by zero" (11).
-constexpr int16_t ERR_DIVISION_BY_ZERO = 11;
 
 // With no actor in use the aim point stays the default and the next update aims again.
 void aim(Missile& m, long slot, const ActorTable& actors) {

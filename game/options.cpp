@@ -13,8 +13,6 @@ constexpr long double ORBIT_HALF_WIDTH = 45;
 constexpr long double ORBIT_HALF_HEIGHT = 25;
 constexpr long double ORBIT_CENTRE_RIGHT = 4;
 constexpr int16_t OPTION_FLAME_IMAGE = 6; // the ship's first flame frame, not animated
-// A cycle of no frames is a MOD by zero: the game ends with "Division by zero" (11).
-constexpr int16_t ERR_DIVISION_BY_ZERO = 11;
 } // namespace
 
 // Called by the main loop after the ship is drawn, so the options lie over it; the position

@@ -7,6 +7,7 @@ const char* errorText(int code) {
     case ERR_ILLEGAL_FUNCTION_CALL: return "Illegal function call";
     case ERR_OVERFLOW: return "Overflow";
     case ERR_SUBSCRIPT_OUT_OF_RANGE: return "Subscript out of range";
+    case ERR_DIVISION_BY_ZERO: return "Division by zero";
     case ERR_BAD_FILE_NUMBER: return "Bad file name or number";
     case ERR_FILE_NOT_FOUND: return "File not found";
     case ERR_FILE_ALREADY_OPEN: return "File already open";

@@ -1,7 +1,13 @@
 // test_main_loop.cpp -- the main loop on the headless backend: quitting, the frame counter
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "app/key_script.h"
+#include "game/banks.h"
+#include "game/level.h"
+#include "game/player.h"
+#include "game/trig.h"
 #include "game/main_loop.h"
 #include "game/state.h"
 #include "input/keyboard.h"
@@ -13,6 +19,15 @@ struct LoopTest : ::testing::Test {
     void SetUp() override {
         resetGameState();
         installPlatform(&p);
+        // The frame draws from every bank, so the loop runs on the data files the build wrote.
+        char cwd[4096];
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        ASSERT_EQ(chdir(ZARKO_BUILD_DIR "/data"), 0);
+        loadAssets();
+        ASSERT_EQ(chdir(cwd), 0);
+        buildTrigTables(sinTable, cosTable);
+        initPlayer(player, options);
+        buildLevel(level, levelMap, sceneryMap);
     }
     void TearDown() override { installPlatform(nullptr); }
 };
