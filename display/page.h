@@ -15,5 +15,9 @@ void waitRetrace();
 // A map cell keeps two byte-sized values: the low byte and the high byte of an int16.
 void setCellHigh(int16_t& cell, int16_t value);
 void setCellLow(int16_t& cell, int16_t value);
-inline int16_t highByte(int16_t value) { return int16_t((uint16_t(value) >> 8) & 0xFF); }
-inline int16_t lowByte(int16_t value) { return int16_t(uint16_t(value) & 0xFF); }
+inline int16_t highByte(int16_t value) {
+    return int16_t((uint16_t(value) >> 8) & 0xFF);
+}
+inline int16_t lowByte(int16_t value) {
+    return int16_t(uint16_t(value) & 0xFF);
+}
