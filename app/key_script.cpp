@@ -40,9 +40,7 @@ bool parseKeyScript(const std::string& text, std::vector<KeyEvent>& out, std::st
             std::size_t used = 0;
             frame = std::stol(frameText, &used);
             if (used != frameText.size() || frame < 1) return fail();
-        } catch (...) {
-            return fail();
-        }
+        } catch (...) { return fail(); }
         if (!(words >> key)) return fail();
         if (key.size() > 2 && key[0] == '0' && (key[1] == 'x' || key[1] == 'X')) {
             if (words >> extra) return fail();
@@ -51,9 +49,7 @@ bool parseKeyScript(const std::string& text, std::vector<KeyEvent>& out, std::st
                 unsigned long b = std::stoul(key.substr(2), &used, 16);
                 if (used != key.size() - 2 || b > 0xFF) return fail();
                 out.push_back({frame, {uint8_t(b)}});
-            } catch (...) {
-                return fail();
-            }
+            } catch (...) { return fail(); }
             continue;
         }
         if (!(words >> action) || (action != "down" && action != "up") || (words >> extra))
@@ -63,4 +59,22 @@ bool parseKeyScript(const std::string& text, std::vector<KeyEvent>& out, std::st
         out.push_back({frame, bytes});
     }
     return true;
+}
+
+std::vector<KeyEvent> weavingFlight(long frames) {
+    std::vector<KeyEvent> ev;
+    ev.push_back({1, namedKeyBytes("space", true)});
+    for (long f = 1; f < frames; f += 90) {
+        bool goingDown = (f / 90) % 2 == 0;
+        ev.push_back({f, namedKeyBytes(goingDown ? "up" : "down", false)});
+        ev.push_back({f, namedKeyBytes(goingDown ? "down" : "up", true)});
+    }
+    for (long f = 1; f < frames; f += 400) {
+        bool right = (f / 400) % 2 == 0;
+        ev.push_back({f, namedKeyBytes(right ? "left" : "right", false)});
+        ev.push_back({f, namedKeyBytes(right ? "right" : "left", true)});
+        ev.push_back({f + 150, namedKeyBytes(right ? "right" : "left", false)});
+    }
+    ev.push_back({frames, namedKeyBytes("esc", true)});
+    return ev;
 }

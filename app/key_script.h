@@ -16,5 +16,8 @@ struct KeyEvent {
 
 // The bytes a PC keyboard sends for a named key; empty for an unknown name.
 std::vector<uint8_t> namedKeyBytes(const std::string& name, bool down);
+// Fire held from frame 1, the ship weaving up and down the playfield and sweeping left and
+// right, Escape before frame `frames`: meets terrain, enemies and the ends of its bounds.
+std::vector<KeyEvent> weavingFlight(long frames);
 // Parses a script; on a bad line returns false with the line number and text in error.
 bool parseKeyScript(const std::string& text, std::vector<KeyEvent>& out, std::string& error);

@@ -26,21 +26,22 @@ struct SimOptions {
     std::string keys, png, state, data, map;
     long pngEvery = 1;
     bool check = false;
+    bool weave = false;
 };
 
 void usage() {
     std::fputs(
         "usage: zarko-sim [--frames N] [--seed S] [--clock SECONDS] [--keys FILE]\n"
         "                 [--png DIR] [--png-every K] [--state FILE] [--data DIR] [--check]\n"
-        "                 [--map FILE]\n",
+        "                 [--weave] [--map FILE]\n",
         stderr);
 }
 
 bool parseArgs(int argc, char** argv, SimOptions& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--check") {
-            o.check = true;
+        if (a == "--check" || a == "--weave") {
+            (a == "--check" ? o.check : o.weave) = true;
             continue;
         }
         if (i + 1 >= argc) return false;
@@ -126,6 +127,8 @@ int main(int argc, char** argv) {
         }
         for (const KeyEvent& e : events) p.queueKeyBytes(e.frame, e.bytes);
     }
+    if (o.weave)
+        for (const KeyEvent& e : weavingFlight(o.frames)) p.queueKeyBytes(e.frame, e.bytes);
     p.queueKeyBytes(o.frames, namedKeyBytes("esc", true));
     if (!o.data.empty() && chdir(o.data.c_str()) != 0) {
         std::fprintf(stderr, "zarko-sim: cannot enter %s\n", o.data.c_str());

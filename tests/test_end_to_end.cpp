@@ -13,24 +13,6 @@
 #include "platform/headless/headless.h"
 
 namespace {
-// Fire held from the first frame; the ship weaves up and down the playfield and sweeps left and
-// right, so it meets terrain, enemies and the ends of its bounds.
-void queueWeavingFlight(HeadlessPlatform& p, long frames) {
-    p.queueKeyBytes(1, namedKeyBytes("space", true));
-    for (long f = 1; f < frames; f += 90) {
-        bool goingDown = (f / 90) % 2 == 0;
-        p.queueKeyBytes(f, namedKeyBytes(goingDown ? "up" : "down", false));
-        p.queueKeyBytes(f, namedKeyBytes(goingDown ? "down" : "up", true));
-    }
-    for (long f = 1; f < frames; f += 400) {
-        bool right = (f / 400) % 2 == 0;
-        p.queueKeyBytes(f, namedKeyBytes(right ? "left" : "right", false));
-        p.queueKeyBytes(f, namedKeyBytes(right ? "right" : "left", true));
-        p.queueKeyBytes(f + 150, namedKeyBytes(right ? "right" : "left", false));
-    }
-    p.queueKeyBytes(frames, namedKeyBytes("esc", true));
-}
-
 struct Tally {
     long explosionsMade = 0, explosionsEnded = 0, sparksFromHits = 0, impacts = 0, rammed = 0;
     long hitRises = 0, hitFalls = 0;
@@ -46,7 +28,7 @@ RunResult playLevel(long frames, uint64_t seed, double clock) {
     RunResult r{};
     resetGameState();
     HeadlessPlatform p(clock, seed);
-    queueWeavingFlight(p, frames);
+    for (const KeyEvent& e : weavingFlight(frames)) p.queueKeyBytes(e.frame, e.bytes);
     Actor prevActors[51] = {};
     int16_t prevShotKind[3][11] = {}, prevMissileKind[11] = {}, prevHit = 0;
     p.onFrameShown = [&] {
