@@ -3,6 +3,10 @@
 #include "game/startup.h"
 #include "platform/sdl/sdl_platform.h"
 
-static int playGame() { return runGuarded("zarko", runZarko); }
+static int playGame() {
+    return runGuarded("zarko", runZarko);
+}
 
-int main() { return runWithSdl("zarko", playGame); }
+int main() {
+    return runWithSdl("zarko", playGame);
+}

@@ -1,9 +1,304 @@
-// sdl_platform.cpp -- the windowed backend (placeholder until it lands)
+// sdl_platform.cpp -- the sdl backend: the game's thread on an emulated retrace, the main
+// thread's event pump and presenter, and the mailbox of frames between them
 #include "platform/sdl/sdl_platform.h"
 
+#include <SDL.h>
+#include <atomic>
+#include <bit>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
 
-int runWithSdl(const char* prog, int (*)()) {
-    std::fprintf(stderr, "%s: the window backend is not built yet; try zarko-sim\n", prog);
-    return 1;
+#include "platform/quit_signal.h"
+#include "platform/random_source.h"
+#include "platform/sdl/key_table.h"
+#include "platform/sdl/retrace_clock.h"
+#include "platform/sdl/window.h"
+
+namespace {
+constexpr int WINDOW_WIDTH = 960;
+constexpr int WINDOW_HEIGHT = 720;
+constexpr uint8_t ESCAPE_MAKE = 0x01;
+
+// Three frames: the game fills one while the presenter shows another and the third holds the
+// newest complete one. A frame the presenter had no time for is replaced, never queued.
+struct FrameMailbox {
+    PublishedFrame& back() { return slots[backSlot]; }
+    void publish() {
+        std::lock_guard g(lock);
+        std::swap(backSlot, readySlot);
+        fresh = true;
+    }
+    // The newest frame, or nullptr when none has arrived since the last take.
+    const PublishedFrame* take() {
+        std::lock_guard g(lock);
+        if (!fresh) return nullptr;
+        std::swap(frontSlot, readySlot);
+        fresh = false;
+        return &slots[frontSlot];
+    }
+
+  private:
+    std::mutex lock;
+    PublishedFrame slots[3];
+    int backSlot = 0, readySlot = 1, frontSlot = 2;
+    bool fresh = false;
+};
+
+struct SdlPlatform : Platform {
+    uint8_t* displayMemory() override { return display.data(); }
+    void waitRetrace() override;
+    void setVideoMode(VideoMode mode) override;
+    float timeOfDay() override;
+    void seedRandom(float seed) override { random.seed(std::bit_cast<uint32_t>(seed)); }
+    float randomUnit() override { return random.next(); }
+    void displayWritten() override { publish(); }
+
+    // Game thread: hands display memory and colour registers to the presenter together.
+    void publish();
+    void wakePresenter();
+    void throwIfWindowFailed();
+
+    std::array<uint8_t, PAGE_BYTES> display{};
+    SteadyTimeSource steady;
+    RetraceClock retrace{steady};
+    RandomSource random;
+    uint32_t publishedGeneration = 0;
+    bool published = false;
+
+    FrameMailbox mailbox;
+    uint32_t wakeEvent = 0;
+    std::atomic<bool> wakePending{false};
+    std::atomic<int> wantedMode{VIDEO_TEXT};
+    std::atomic<bool> closeRequested{false};
+    std::atomic<bool> windowFailed{false};
+    std::mutex failureLock;
+    std::string failure;
+};
+
+void SdlPlatform::wakePresenter() {
+    if (wakePending.exchange(true)) return;
+    SDL_Event e{};
+    e.type = wakeEvent;
+    SDL_PushEvent(&e);
+}
+
+void SdlPlatform::publish() {
+    PublishedFrame& f = mailbox.back();
+    std::memcpy(f.pixels.data(), display.data(), PAGE_BYTES);
+    // The generation is read first: a register written meanwhile shows as a change next time.
+    f.dacGeneration = dac.generation();
+    dac.snapshot(f.rgb);
+    publishedGeneration = f.dacGeneration;
+    published = true;
+    mailbox.publish();
+    wakePresenter();
+}
+
+void SdlPlatform::throwIfWindowFailed() {
+    if (!windowFailed.load()) return;
+    std::lock_guard g(failureLock);
+    throw std::runtime_error(failure);
+}
+
+void SdlPlatform::waitRetrace() {
+    checkQuitSignal();
+    throwIfWindowFailed();
+    // A closed window holds Escape down until the game has seen it, even one whose handler
+    // was installed after the close.
+    if (closeRequested.load()) deliverKeyByte(ESCAPE_MAKE);
+    retrace.wait();
+    checkQuitSignal();
+    throwIfWindowFailed();
+    // Colour registers changed without a new page (a fade over a still picture) show too.
+    if (wantedMode.load() == VIDEO_320X200X256 &&
+        (!published || dac.generation() != publishedGeneration))
+        publish();
+}
+
+void SdlPlatform::setVideoMode(VideoMode mode) {
+    wantedMode.store(mode);
+    wakePresenter();
+}
+
+float SdlPlatform::timeOfDay() {
+    using namespace std::chrono;
+    auto now = system_clock::now();
+    std::time_t t = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    double fraction = duration<double>(now - system_clock::from_time_t(t)).count();
+    return float(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec + fraction);
+}
+
+// Unless SDL_VIDEODRIVER names one, only drivers that show a picture are tried: SDL would
+// otherwise fall back to an offscreen window nobody sees, and the game would run unseen.
+void chooseVideoDrivers() {
+    if (SDL_getenv("SDL_VIDEODRIVER")) return;
+    // Wayland without XDG_RUNTIME_DIR cannot connect and only prints a line of its own.
+    bool tryWayland = SDL_getenv("XDG_RUNTIME_DIR") != nullptr;
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        std::string name = SDL_GetVideoDriver(i);
+        if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+        if (name == "wayland" && !tryWayland) continue;
+        list += (list.empty() ? "" : ",") + name;
+    }
+    if (!list.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, list.c_str());
+}
+
+uint8_t lockKeyStatus() {
+    SDL_Keymod m = SDL_GetModState();
+    return uint8_t(((m & KMOD_SCROLL) ? 0x10 : 0) | ((m & KMOD_NUM) ? 0x20 : 0) |
+                   ((m & KMOD_CAPS) ? 0x40 : 0));
+}
+
+// The main thread's side: events to the keyboard vector and the window, frames to the screen.
+struct Presenter {
+    SdlPlatform& p;
+    GameWindow& window;
+    KeyTranslator keys;
+    bool dirty = false;
+
+    void deliver(const KeyBytes& b) {
+        for (int i = 0; i < b.count; ++i) p.deliverKeyByte(b.bytes[i]);
+    }
+
+    void fail() {
+        {
+            std::lock_guard g(p.failureLock);
+            p.failure = window.error;
+        }
+        p.windowFailed.store(true);
+    }
+
+    void handle(const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_QUIT:
+            requestClose();
+            break;
+        case SDL_KEYDOWN:
+            if (isHostKey(e.key.keysym.scancode, e.key.keysym.mod)) {
+                if (!e.key.repeat) window.toggleFullscreen();
+            } else {
+                deliver(keys.press(e.key.keysym.scancode));
+            }
+            break;
+        case SDL_KEYUP:
+            deliver(keys.release(e.key.keysym.scancode));
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                keys.releaseAll([&](const KeyBytes& b) { deliver(b); });
+                break;
+            case SDL_WINDOWEVENT_CLOSE:
+                requestClose();
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                dirty = true;
+                break;
+            default:
+                break;
+            }
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            if (!window.recreateTextures()) fail();
+            dirty = true;
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+            dirty = true;
+            break;
+        default:
+            if (e.type == p.wakeEvent) p.wakePending.store(false);
+            break;
+        }
+    }
+
+    void requestClose() {
+        if (p.closeRequested.exchange(true)) return;
+        p.deliverKeyByte(ESCAPE_MAKE);
+    }
+
+    // One pass: every waiting event, the wanted video mode, the newest frame.
+    void step() {
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, 100)) {
+            handle(e);
+            while (SDL_PollEvent(&e)) handle(e);
+        }
+        if (p.windowFailed.load()) return;
+        bool wantShown = p.wantedMode.load() == VIDEO_320X200X256;
+        if (wantShown != window.visible()) {
+            window.setVisible(wantShown);
+            dirty = true;
+        }
+        if (const PublishedFrame* f = p.mailbox.take()) {
+            if (!window.upload(*f)) return fail();
+            dirty = true;
+        }
+        if (dirty && wantShown) {
+            dirty = false;
+            if (!window.present()) fail();
+        }
+    }
+};
+} // namespace
+
+int runWithSdl(const char* prog, int (*body)()) {
+    // SIGINT and SIGTERM reach the game's retrace wait through quit_signal, not through SDL.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    installQuitSignals();
+    chooseVideoDrivers();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "%s: cannot open a window (no display?): %s\n", prog, SDL_GetError());
+        return 1;
+    }
+    auto p = std::make_unique<SdlPlatform>();
+    auto window = std::make_unique<GameWindow>();
+    p->wakeEvent = SDL_RegisterEvents(1);
+    if (p->wakeEvent == uint32_t(-1) || !window->open("zarko", WINDOW_WIDTH, WINDOW_HEIGHT)) {
+        std::fprintf(stderr, "%s: cannot open a window: %s\n", prog,
+                     window->error.empty() ? SDL_GetError() : window->error.c_str());
+        window->close();
+        SDL_Quit();
+        return 1;
+    }
+    // Keys typed into the window are keys, never text for an input method.
+    SDL_StopTextInput();
+    SDL_PumpEvents();
+    p->keyboardStatus.store(lockKeyStatus());
+
+    installPlatform(p.get());
+    std::atomic<bool> finished{false};
+    int code = 1;
+    std::thread game([&] {
+        try {
+            code = body();
+        } catch (...) {
+            std::fprintf(stderr, "%s: the game ended on an unexpected error\n", prog);
+            code = 1;
+        }
+        finished.store(true);
+        p->wakePresenter();
+    });
+    Presenter presenter{*p, *window, {}};
+    while (!finished.load()) presenter.step();
+    game.join();
+    installPlatform(nullptr);
+
+    if (p->windowFailed.load() && code == 0) {
+        std::fprintf(stderr, "%s: %s\n", prog, p->failure.c_str());
+        code = 1;
+    }
+    window->close();
+    SDL_Quit();
+    return code;
 }

@@ -1,0 +1,143 @@
+// key_table.cpp -- the one table from SDL scancodes to set-1 make codes, and the translator
+#include "platform/sdl/key_table.h"
+
+namespace {
+enum KeyKind : uint8_t { KEY_NONE, KEY_PLAIN, KEY_E0, KEY_PRINT_SCREEN, KEY_PAUSE };
+
+struct KeyCode {
+    SDL_Scancode scancode;
+    uint8_t make;
+    KeyKind kind;
+};
+
+constexpr KeyKind P = KEY_PLAIN;
+constexpr KeyKind E = KEY_E0;
+
+// Read like a 102-key keyboard: main block row by row, then the cursor block, then the keypad.
+// E marks the keys sent after an E0h prefix.
+constexpr KeyCode KEYS[] = {
+    // clang-format off
+    {SDL_SCANCODE_ESCAPE, 0x01, P},
+    {SDL_SCANCODE_F1, 0x3B, P}, {SDL_SCANCODE_F2, 0x3C, P},
+    {SDL_SCANCODE_F3, 0x3D, P}, {SDL_SCANCODE_F4, 0x3E, P},
+    {SDL_SCANCODE_F5, 0x3F, P}, {SDL_SCANCODE_F6, 0x40, P},
+    {SDL_SCANCODE_F7, 0x41, P}, {SDL_SCANCODE_F8, 0x42, P},
+    {SDL_SCANCODE_F9, 0x43, P}, {SDL_SCANCODE_F10, 0x44, P},
+    {SDL_SCANCODE_F11, 0x57, P}, {SDL_SCANCODE_F12, 0x58, P},
+    {SDL_SCANCODE_PRINTSCREEN, 0x37, KEY_PRINT_SCREEN},
+    {SDL_SCANCODE_SCROLLLOCK, 0x46, P},
+    {SDL_SCANCODE_PAUSE, 0x45, KEY_PAUSE},
+
+    {SDL_SCANCODE_GRAVE, 0x29, P},
+    {SDL_SCANCODE_1, 0x02, P}, {SDL_SCANCODE_2, 0x03, P},
+    {SDL_SCANCODE_3, 0x04, P}, {SDL_SCANCODE_4, 0x05, P},
+    {SDL_SCANCODE_5, 0x06, P}, {SDL_SCANCODE_6, 0x07, P},
+    {SDL_SCANCODE_7, 0x08, P}, {SDL_SCANCODE_8, 0x09, P},
+    {SDL_SCANCODE_9, 0x0A, P}, {SDL_SCANCODE_0, 0x0B, P},
+    {SDL_SCANCODE_MINUS, 0x0C, P}, {SDL_SCANCODE_EQUALS, 0x0D, P},
+    {SDL_SCANCODE_BACKSPACE, 0x0E, P},
+
+    {SDL_SCANCODE_TAB, 0x0F, P},
+    {SDL_SCANCODE_Q, 0x10, P}, {SDL_SCANCODE_W, 0x11, P},
+    {SDL_SCANCODE_E, 0x12, P}, {SDL_SCANCODE_R, 0x13, P},
+    {SDL_SCANCODE_T, 0x14, P}, {SDL_SCANCODE_Y, 0x15, P},
+    {SDL_SCANCODE_U, 0x16, P}, {SDL_SCANCODE_I, 0x17, P},
+    {SDL_SCANCODE_O, 0x18, P}, {SDL_SCANCODE_P, 0x19, P},
+    {SDL_SCANCODE_LEFTBRACKET, 0x1A, P}, {SDL_SCANCODE_RIGHTBRACKET, 0x1B, P},
+    {SDL_SCANCODE_BACKSLASH, 0x2B, P},
+
+    {SDL_SCANCODE_CAPSLOCK, 0x3A, P},
+    {SDL_SCANCODE_A, 0x1E, P}, {SDL_SCANCODE_S, 0x1F, P},
+    {SDL_SCANCODE_D, 0x20, P}, {SDL_SCANCODE_F, 0x21, P},
+    {SDL_SCANCODE_G, 0x22, P}, {SDL_SCANCODE_H, 0x23, P},
+    {SDL_SCANCODE_J, 0x24, P}, {SDL_SCANCODE_K, 0x25, P},
+    {SDL_SCANCODE_L, 0x26, P}, {SDL_SCANCODE_SEMICOLON, 0x27, P},
+    {SDL_SCANCODE_APOSTROPHE, 0x28, P}, {SDL_SCANCODE_NONUSHASH, 0x2B, P},
+    {SDL_SCANCODE_RETURN, 0x1C, P},
+
+    {SDL_SCANCODE_LSHIFT, 0x2A, P}, {SDL_SCANCODE_NONUSBACKSLASH, 0x56, P},
+    {SDL_SCANCODE_Z, 0x2C, P}, {SDL_SCANCODE_X, 0x2D, P},
+    {SDL_SCANCODE_C, 0x2E, P}, {SDL_SCANCODE_V, 0x2F, P},
+    {SDL_SCANCODE_B, 0x30, P}, {SDL_SCANCODE_N, 0x31, P},
+    {SDL_SCANCODE_M, 0x32, P}, {SDL_SCANCODE_COMMA, 0x33, P},
+    {SDL_SCANCODE_PERIOD, 0x34, P}, {SDL_SCANCODE_SLASH, 0x35, P},
+    {SDL_SCANCODE_RSHIFT, 0x36, P},
+
+    {SDL_SCANCODE_LCTRL, 0x1D, P}, {SDL_SCANCODE_LGUI, 0x5B, E},
+    {SDL_SCANCODE_LALT, 0x38, P}, {SDL_SCANCODE_SPACE, 0x39, P},
+    {SDL_SCANCODE_RALT, 0x38, E}, {SDL_SCANCODE_RGUI, 0x5C, E},
+    {SDL_SCANCODE_APPLICATION, 0x5D, E}, {SDL_SCANCODE_RCTRL, 0x1D, E},
+
+    {SDL_SCANCODE_INSERT, 0x52, E}, {SDL_SCANCODE_HOME, 0x47, E},
+    {SDL_SCANCODE_PAGEUP, 0x49, E},
+    {SDL_SCANCODE_DELETE, 0x53, E}, {SDL_SCANCODE_END, 0x4F, E},
+    {SDL_SCANCODE_PAGEDOWN, 0x51, E},
+    {SDL_SCANCODE_UP, 0x48, E},
+    {SDL_SCANCODE_LEFT, 0x4B, E}, {SDL_SCANCODE_DOWN, 0x50, E},
+    {SDL_SCANCODE_RIGHT, 0x4D, E},
+
+    {SDL_SCANCODE_NUMLOCKCLEAR, 0x45, P}, {SDL_SCANCODE_KP_DIVIDE, 0x35, E},
+    {SDL_SCANCODE_KP_MULTIPLY, 0x37, P}, {SDL_SCANCODE_KP_MINUS, 0x4A, P},
+    {SDL_SCANCODE_KP_7, 0x47, P}, {SDL_SCANCODE_KP_8, 0x48, P},
+    {SDL_SCANCODE_KP_9, 0x49, P}, {SDL_SCANCODE_KP_PLUS, 0x4E, P},
+    {SDL_SCANCODE_KP_4, 0x4B, P}, {SDL_SCANCODE_KP_5, 0x4C, P},
+    {SDL_SCANCODE_KP_6, 0x4D, P},
+    {SDL_SCANCODE_KP_1, 0x4F, P}, {SDL_SCANCODE_KP_2, 0x50, P},
+    {SDL_SCANCODE_KP_3, 0x51, P}, {SDL_SCANCODE_KP_ENTER, 0x1C, E},
+    {SDL_SCANCODE_KP_0, 0x52, P}, {SDL_SCANCODE_KP_PERIOD, 0x53, P},
+    // clang-format on
+};
+
+constexpr std::array<KeyCode, SDL_NUM_SCANCODES> byScancode() {
+    std::array<KeyCode, SDL_NUM_SCANCODES> t{};
+    for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) t[sc] = {SDL_Scancode(sc), 0, KEY_NONE};
+    for (const KeyCode& k : KEYS) t[k.scancode] = k;
+    return t;
+}
+constexpr auto KEY_CODES = byScancode();
+
+KeyBytes bytesOf(std::initializer_list<uint8_t> list) {
+    KeyBytes b;
+    for (uint8_t v : list) b.bytes[b.count++] = v;
+    return b;
+}
+} // namespace
+
+KeyBytes keyEventBytes(SDL_Scancode scancode, bool pressed) {
+    if (int(scancode) < 0 || int(scancode) >= SDL_NUM_SCANCODES) return {};
+    const KeyCode& k = KEY_CODES[scancode];
+    uint8_t code = pressed ? k.make : uint8_t(k.make | 0x80);
+    switch (k.kind) {
+    case KEY_NONE:
+        return {};
+    case KEY_PLAIN:
+        return bytesOf({code});
+    case KEY_E0:
+        return bytesOf({0xE0, code});
+    // Print Screen arrives wrapped in a fake Left Shift, as the keyboard sends it.
+    case KEY_PRINT_SCREEN:
+        return pressed ? bytesOf({0xE0, 0x2A, 0xE0, 0x37}) : bytesOf({0xE0, 0xB7, 0xE0, 0xAA});
+    // Pause sends press and release together on the press and nothing on the release.
+    case KEY_PAUSE:
+        return pressed ? bytesOf({0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}) : KeyBytes{};
+    }
+    return {};
+}
+
+bool isHostKey(SDL_Scancode scancode, uint16_t modifiers) {
+    if (scancode == SDL_SCANCODE_F11) return true;
+    bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+    return enter && (modifiers & KMOD_ALT) != 0;
+}
+
+KeyBytes KeyTranslator::press(SDL_Scancode scancode) {
+    KeyBytes b = keyEventBytes(scancode, true);
+    if (b.count) held[scancode] = true;
+    return b;
+}
+
+KeyBytes KeyTranslator::release(SDL_Scancode scancode) {
+    if (int(scancode) < 0 || int(scancode) >= SDL_NUM_SCANCODES || !held[scancode]) return {};
+    held[scancode] = false;
+    return keyEventBytes(scancode, false);
+}

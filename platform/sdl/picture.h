@@ -1,0 +1,29 @@
+// picture.h -- the 320 x 200 picture through the colour registers, and where it goes in the window
+#pragma once
+
+#include <SDL.h>
+#include <array>
+#include <cstdint>
+
+#include "platform/platform.h"
+
+// A 6-bit register component as an 8-bit one: 0 stays 0, 63 becomes 255.
+constexpr uint8_t expandComponent(uint8_t v) {
+    return uint8_t((v << 2) | (v >> 4));
+}
+
+// The 256 colour registers as pixels in one 32-bit pixel format.
+struct ColourLookup {
+    // Rebuilds the table from the 768 register components (entry 0 red first).
+    void build(const std::array<uint8_t, 768>& rgb, const SDL_PixelFormat* format);
+
+    std::array<uint32_t, 256> colour{};
+};
+
+// Writes the 320 x 200 page through the lookup into 32-bit rows that start pitch bytes apart.
+void convertPage(const uint8_t* page, const ColourLookup& lookup, void* pixels, int pitch);
+
+// The largest 4:3 rectangle that fits a window of windowW x windowH points at pixelDensity
+// pixels per point, centred, in output pixels. The picture's 320 x 200 pixels shown at 4:3 are
+// 1.2 times taller than wide, as on the VGA's monitor.
+SDL_Rect pictureRect(int windowW, int windowH, float pixelDensity);

@@ -1,0 +1,89 @@
+// test_sdl_picture.cpp -- colour expansion, page conversion and the 4:3 picture rectangle
+#include <array>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <vector>
+
+#include "platform/sdl/picture.h"
+
+TEST(SdlPicture, SixBitComponentsWidenToEightBits) {
+    const int cases[][2] = {{0, 0}, {1, 4}, {15, 60}, {16, 65}, {32, 130}, {62, 251}, {63, 255}};
+    for (auto& c : cases) EXPECT_EQ(expandComponent(uint8_t(c[0])), c[1]) << c[0];
+}
+
+TEST(SdlPicture, LookupInThePixelFormat) {
+    std::array<uint8_t, 768> rgb{};
+    rgb[5 * 3 + 0] = 63;
+    rgb[5 * 3 + 1] = 32;
+    rgb[5 * 3 + 2] = 1;
+    struct Case {
+        uint32_t format;
+        uint32_t entry5;
+    } cases[] = {
+        {SDL_PIXELFORMAT_ARGB8888, 0xFFFF8204},
+        {SDL_PIXELFORMAT_ABGR8888, 0xFF0482FF},
+        {SDL_PIXELFORMAT_RGB888, 0x00FF8204},
+    };
+    for (const Case& c : cases) {
+        SDL_PixelFormat* f = SDL_AllocFormat(c.format);
+        ASSERT_NE(f, nullptr);
+        ColourLookup lookup;
+        lookup.build(rgb, f);
+        EXPECT_EQ(lookup.colour[5], c.entry5) << SDL_GetPixelFormatName(c.format);
+        EXPECT_EQ(lookup.colour[4] & 0x00FFFFFF, 0u);
+        SDL_FreeFormat(f);
+    }
+}
+
+TEST(SdlPicture, PageConvertsRowByRowIntoPitchedPixels) {
+    ColourLookup lookup;
+    for (int i = 0; i < 256; ++i) lookup.colour[i] = 0xC0000000u | uint32_t(i * 0x10101);
+    std::vector<uint8_t> page(PAGE_BYTES, 0);
+    page[0] = 1;
+    page[7] = 2;
+    page[8] = 3;
+    page[320 + 319] = 255;
+    page[199 * 320 + 100] = 9;
+    const int pitch = 1300; // 1280 bytes of pixels and 20 of padding
+    std::vector<uint8_t> out(size_t(pitch) * 200, 0xAB);
+    convertPage(page.data(), lookup, out.data(), pitch);
+    auto at = [&](int x, int y) {
+        uint32_t v;
+        std::memcpy(&v, &out[size_t(y) * pitch + size_t(x) * 4], 4);
+        return v;
+    };
+    EXPECT_EQ(at(0, 0), 0xC0010101u);
+    EXPECT_EQ(at(1, 0), 0xC0000000u);
+    EXPECT_EQ(at(7, 0), 0xC0020202u);
+    EXPECT_EQ(at(8, 0), 0xC0030303u);
+    EXPECT_EQ(at(319, 1), 0xC0FFFFFFu);
+    EXPECT_EQ(at(100, 199), 0xC0090909u);
+    EXPECT_EQ(at(101, 199), 0xC0000000u);
+    EXPECT_EQ(out[1280], 0xAB); // padding is left alone
+    EXPECT_EQ(out[size_t(pitch) * 199 + 1299], 0xAB);
+}
+
+TEST(SdlPicture, LargestFourByThreeRectangle) {
+    struct Case {
+        int w, h;
+        float density;
+        SDL_Rect rect;
+    } cases[] = {
+        {960, 720, 1.0f, {0, 0, 960, 720}},
+        {960, 720, 2.0f, {0, 0, 1920, 1440}},
+        {1920, 1080, 1.0f, {240, 0, 1440, 1080}},
+        {640, 400, 1.0f, {53, 0, 533, 400}},
+        {800, 800, 1.0f, {0, 100, 800, 600}},
+        {1280, 800, 1.5f, {160, 0, 1600, 1200}},
+        {683, 384, 1.25f, {107, 0, 640, 480}},
+        {321, 1, 1.0f, {160, 0, 1, 1}},
+        {0, 0, 1.0f, {0, 0, 0, 0}},
+        {500, 0, 2.0f, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SDL_Rect r = pictureRect(c.w, c.h, c.density);
+        EXPECT_EQ((std::array<int, 4>{r.x, r.y, r.w, r.h}),
+                  (std::array<int, 4>{c.rect.x, c.rect.y, c.rect.w, c.rect.h}))
+            << c.w << " x " << c.h << " at " << c.density;
+    }
+}
