@@ -7,6 +7,7 @@
 #include "game/actors.h"
 #include "game/state.h"
 #include "platform/headless/headless.h"
+#include "tests/bank_fixture.h"
 
 namespace {
 // Random draws come from a list, and are counted.
@@ -15,29 +16,6 @@ struct ScriptedRandomPlatform : HeadlessPlatform {
     std::size_t used = 0;
     float randomUnit() override { return draws.at(used++); }
 };
-
-// Image n of a bank is images[n - 1]: width, height, pixels row by row.
-struct Image {
-    int w, h;
-    std::vector<uint8_t> px;
-};
-
-void buildBank(ImageTable& data, ImageTable& index, const std::vector<Image>& images) {
-    std::vector<int16_t> words, starts;
-    for (const Image& im : images) {
-        starts.push_back(int16_t(words.size() + 1));
-        words.push_back(int16_t(im.w * 8));
-        words.push_back(int16_t(im.h));
-        std::vector<uint8_t> px = im.px;
-        if (px.size() % 2) px.push_back(0);
-        for (std::size_t i = 0; i < px.size(); i += 2)
-            words.push_back(int16_t(px[i] | (px[i + 1] << 8)));
-    }
-    data.resize(1, long(words.size()));
-    for (std::size_t i = 0; i < words.size(); ++i) data[long(i) + 1] = words[i];
-    index.resize(1, long(starts.size()));
-    for (std::size_t i = 0; i < starts.size(); ++i) index[long(i) + 1] = starts[i];
-}
 
 struct ActorsTest : ::testing::Test {
     ScriptedRandomPlatform p;
@@ -213,7 +191,7 @@ TEST_F(ActorsTest, LoopingActorWithoutFramesFailsAsDivisionByZero) {
 
 TEST_F(ActorsTest, DrawnFromTheirBankRoundedTiesToEvenHigherSlotOnTop) {
     // Enemy images 91..94 and explosion images 11..18 are single pixels of their own colour.
-    std::vector<Image> enemy(94, Image{0, 0, {}}), explosion(18, Image{0, 0, {}});
+    std::vector<TestImage> enemy(94, TestImage{0, 0, {}}), explosion(18, TestImage{0, 0, {}});
     for (int n = 91; n <= 94; ++n) enemy[std::size_t(n - 1)] = {1, 1, {uint8_t(n)}};
     for (int n = 11; n <= 18; ++n) explosion[std::size_t(n - 1)] = {1, 1, {uint8_t(n)}};
     buildBank(enemyBank, enemyIndex, enemy);

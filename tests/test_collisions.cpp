@@ -6,48 +6,25 @@
 #include "game/collisions.h"
 #include "game/state.h"
 #include "platform/headless/headless.h"
+#include "tests/bank_fixture.h"
 
 namespace {
-struct Img {
-    int w, h;
-    uint8_t colour; // every pixel
-};
-
-// A bank whose image n is images[n - 1]; images are solid rectangles.
-void buildBank(ImageTable& data, ImageTable& index, const std::vector<Img>& images) {
-    std::vector<int16_t> words;
-    std::vector<int16_t> starts;
-    for (const Img& im : images) {
-        starts.push_back(int16_t(words.size() + 1));
-        words.push_back(int16_t(im.w * 8));
-        words.push_back(int16_t(im.h));
-        std::vector<uint8_t> px(std::size_t(im.w * im.h + 1) & ~std::size_t(1), im.colour);
-        for (std::size_t i = std::size_t(im.w * im.h); i < px.size(); ++i) px[i] = 0;
-        for (std::size_t i = 0; i < px.size(); i += 2)
-            words.push_back(int16_t(px[i] | (px[i + 1] << 8)));
-    }
-    data.resize(1, long(words.size()));
-    for (std::size_t i = 0; i < words.size(); ++i) data[long(i) + 1] = words[i];
-    index.resize(1, long(starts.size()));
-    for (std::size_t i = 0; i < starts.size(); ++i) index[long(i) + 1] = starts[i];
-}
-
 struct CollisionTest : ::testing::Test {
     HeadlessPlatform p;
     void SetUp() override {
         resetGameState();
         installPlatform(&p);
-        std::vector<Img> ship(25, Img{0, 0, 0});
-        ship[3 - 1] = {8, 4, 9};  // the ship's shape
-        ship[16 - 1] = {4, 2, 9}; // every shot's shape
-        ship[20 - 1] = {3, 3, 9}; // a flying missile
-        ship[24 - 1] = {5, 5, 9}; // impact
+        std::vector<TestImage> ship(25, TestImage{0, 0, {}});
+        ship[3 - 1] = solidImage(8, 4, 9);  // the ship's shape
+        ship[16 - 1] = solidImage(4, 2, 9); // every shot's shape
+        ship[20 - 1] = solidImage(3, 3, 9); // a flying missile
+        ship[24 - 1] = solidImage(5, 5, 9); // impact
         buildBank(shipBank, shipIndex, ship);
-        std::vector<Img> enemy(94, Img{0, 0, 0});
-        for (int n = 91; n <= 94; ++n) enemy[std::size_t(n - 1)] = {6, 6, 40};
-        for (int n = 11; n <= 18; ++n) enemy[std::size_t(n - 1)] = {6, 6, 41};
+        std::vector<TestImage> enemy(94, TestImage{0, 0, {}});
+        for (int n = 91; n <= 94; ++n) enemy[std::size_t(n - 1)] = solidImage(6, 6, 40);
+        for (int n = 11; n <= 18; ++n) enemy[std::size_t(n - 1)] = solidImage(6, 6, 41);
         buildBank(enemyBank, enemyIndex, enemy);
-        buildBank(tileBank, tileIndex, {{16, 16, 7}});
+        buildBank(tileBank, tileIndex, {solidImage(16, 16, 7)});
         level.mainColumn = 0;
         level.mainFine = 0;
         fillPage(page, 0);

@@ -8,30 +8,9 @@
 #include "game/map_layers.h"
 #include "game/state.h"
 #include "platform/headless/headless.h"
+#include "tests/bank_fixture.h"
 
 namespace {
-struct Image {
-    int w, h;
-    std::vector<uint8_t> px;
-};
-
-void buildBank(ImageTable& data, ImageTable& index, const std::vector<Image>& images) {
-    std::vector<int16_t> words, starts;
-    for (const Image& im : images) {
-        starts.push_back(int16_t(words.size() + 1));
-        words.push_back(int16_t(im.w * 8));
-        words.push_back(int16_t(im.h));
-        std::vector<uint8_t> px = im.px;
-        if (px.size() % 2) px.push_back(0);
-        for (std::size_t i = 0; i < px.size(); i += 2)
-            words.push_back(int16_t(px[i] | (px[i + 1] << 8)));
-    }
-    data.resize(1, long(words.size()));
-    for (std::size_t i = 0; i < words.size(); ++i) data[long(i) + 1] = words[i];
-    index.resize(1, long(starts.size()));
-    for (std::size_t i = 0; i < starts.size(); ++i) index[long(i) + 1] = starts[i];
-}
-
 constexpr int16_t DOT = 1;   // one pixel of colour 0x35 at the anchor
 constexpr int16_t REACH = 2; // 80 x 1, only its last pixel set (0x35): shows a cell left of 0
 constexpr int16_t PAIR = 3;  // 2 x 1: 0x47 then empty
