@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include "app/key_script.h"
 #include "app/leave.h"
 #include "app/png_file.h"
+#include "app/random_keys.h"
 #include "app/state_dump.h"
 #include "game/startup.h"
 #include "game/state.h"
@@ -26,6 +28,7 @@ struct SimOptions {
     std::string keys, png, state, data, map;
     long pngEvery = 1;
     bool check = false;
+    std::optional<uint64_t> randomKeys;
     bool weave = false;
 };
 
@@ -65,6 +68,8 @@ bool parseArgs(int argc, char** argv, SimOptions& o) {
                 o.data = v;
             else if (a == "--map")
                 o.map = v;
+            else if (a == "--random-keys")
+                o.randomKeys = std::stoull(v);
             else
                 return false;
         } catch (...) { return false; }
@@ -129,6 +134,11 @@ int main(int argc, char** argv) {
     }
     if (o.weave)
         for (const KeyEvent& e : weavingFlight(o.frames)) p.queueKeyBytes(e.frame, e.bytes);
+    std::optional<RandomKeys> randomKeys;
+    if (o.randomKeys) {
+        randomKeys.emplace(*o.randomKeys);
+        p.queueKeyBytes(1, randomKeys->nextFrame());
+    }
     p.queueKeyBytes(o.frames, namedKeyBytes("esc", true));
     if (!o.data.empty() && chdir(o.data.c_str()) != 0) {
         std::fprintf(stderr, "zarko-sim: cannot enter %s\n", o.data.c_str());
@@ -140,6 +150,9 @@ int main(int argc, char** argv) {
     long violationFrame = 0;
     p.onFrameShown = [&] {
         long frame = p.framesShown;
+        if (randomKeys)
+            if (std::vector<uint8_t> bytes = randomKeys->nextFrame(); !bytes.empty())
+                p.queueKeyBytes(frame + 1, std::move(bytes));
         // Nothing touches the maps before the first spawn at scrollX 15.5, so the first frame
         // still shows them exactly as buildLevel left them.
         if (mapFile && frame == 1) {
