@@ -1,14 +1,25 @@
 // test_ways_out.cpp -- every way out of the game: Escape, SIGINT, SIGTERM, a run-time error, a
 // fault during the clean-up; headless in a child process each, then the windowed game itself
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/quit_signal.h"
 #include "tests/guarded_run.h"
+
+#if __has_include(<SDL.h>)
+#include <SDL.h>
+
+#include "platform/sdl/sdl_platform.h"
+#define ZARKO_TEST_SDL 1
+#endif
 
 namespace fs = std::filesystem;
 
@@ -132,3 +143,139 @@ TEST(WaysOut, EveryWayOutRestoresKeyboardDisplayAndFiles) {
         }
     }
 }
+
+#ifdef ZARKO_TEST_SDL
+namespace {
+struct WindowedWayOut {
+    const char* name;
+    int signal;          // sent once the game is running; 0 for none
+    const char* badFile; // replaced by an empty file, or removed when missing is set
+    bool missing;
+    int exitCode;
+    const char* stderrText;
+};
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::set<std::string> namesIn(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+}
+
+// The window is up, or at least being opened: the signal handlers are set before SDL starts,
+// and SDL and the game each add a thread.
+bool runsSeveralThreads(pid_t pid) {
+    fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code ec;
+    long n = 0;
+    for (auto it = fs::directory_iterator(tasks, ec); !ec && it != fs::directory_iterator(); ++it)
+        ++n;
+    return n >= 2;
+}
+
+// Starts build's zarko in dir with the dummy video driver; returns its wait status, or -1 when
+// it had not ended a minute later (it is then killed).
+int runWindowedGame(const fs::path& dir, const fs::path& errFile, int signal) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(120);
+        int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int none = ::open("/dev/null", O_RDWR);
+        dup2(none, 0);
+        dup2(none, 1);
+        dup2(err, 2);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        unsetenv("ZARKO_DATA");
+        execl(ZARKO_BUILD_DIR "/zarko", "zarko", static_cast<char*>(nullptr));
+        _exit(121);
+    }
+    using namespace std::chrono;
+    auto deadline = steady_clock::now() + minutes(1);
+    bool sent = signal == 0;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        if (!sent && runsSeveralThreads(pid)) {
+            std::this_thread::sleep_for(milliseconds(300));
+            kill(pid, signal);
+            sent = true;
+        }
+        std::this_thread::sleep_for(milliseconds(10));
+    }
+    return status;
+}
+} // namespace
+
+TEST(WaysOut, TheWindowedGameLeavesCleanlyOnSignalsAndBadData) {
+    if (!fs::exists(ZARKO_BUILD_DIR "/zarko")) GTEST_SKIP() << "no windowed game in this build";
+    const WindowedWayOut table[] = {
+        {"SIGINT", SIGINT, nullptr, false, 128 + SIGINT, ""},
+        {"SIGTERM", SIGTERM, nullptr, false, 128 + SIGTERM, ""},
+        {"empty ship bank", 0, "ZarkoShp.Put", false, 1,
+         "zarko: ZarkoShp.Put: Subscript out of range (9)\n"},
+        {"missing palette", 0, "Kv.Pal", true, 1, "zarko: Kv.Pal: File not found (53)\n"},
+    };
+    std::string tmpl = (fs::temp_directory_path() / "zarko-windowed-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    fs::path root = tmpl, dir = root / "data", errFile = root / "stderr.txt";
+    for (const WindowedWayOut& w : table) {
+        SCOPED_TRACE(w.name);
+        fs::remove_all(dir);
+        fs::copy(ZARKO_BUILD_DIR "/data", dir, fs::copy_options::recursive);
+        if (w.badFile) {
+            fs::remove(dir / w.badFile);
+            if (!w.missing) std::ofstream(dir / w.badFile).flush();
+        }
+        std::set<std::string> before = namesIn(dir);
+        int status = runWindowedGame(dir, errFile, w.signal);
+        ASSERT_NE(status, -1) << "the game did not end";
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), w.exitCode);
+        EXPECT_EQ(readAll(errFile), w.stderrText);
+        EXPECT_EQ(namesIn(dir), before) << "the game left files behind";
+    }
+    fs::remove_all(root);
+}
+
+namespace {
+int playTheGame() {
+    return runGuarded("zarko", runZarko);
+}
+} // namespace
+
+// The window's close button, pressed while the real game runs on its data: Escape for the game.
+TEST(WaysOutDeathTest, TheWindowsCloseButtonEndsTheGameLikeEscape) {
+    if (!fs::exists(ZARKO_BUILD_DIR "/zarko")) GTEST_SKIP() << "no windowed game in this build";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(60); // a game that never sees the close ends here instead of holding the suite
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            if (chdir(ZARKO_BUILD_DIR "/data") != 0) std::exit(98);
+            std::thread closer([] {
+                while (!keyboardInstalled())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                SDL_Event e{};
+                e.type = SDL_WINDOWEVENT;
+                e.window.event = SDL_WINDOWEVENT_CLOSE;
+                e.window.windowID = 1;
+                SDL_PushEvent(&e);
+            });
+            int rc = runWithSdl("zarko", playTheGame);
+            closer.join();
+            std::exit(keyboardInstalled() || platformInstalled() ? 99 : rc);
+        },
+        testing::ExitedWithCode(0), "");
+}
+#endif
