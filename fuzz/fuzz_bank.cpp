@@ -37,10 +37,10 @@ void drawEveryWay(uint8_t* page, SpriteImage im) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    writeScratchFile("Fuzz.Put", data, size);
+    std::string file = writeScratchFile("Fuzz.Put", data, size);
     ImageTable bank("fuzzBank"), index("fuzzIndex");
     try {
-        loadImageArray("Fuzz.Put", bank);
+        loadImageArray(file, bank);
         buildImageIndex(bank, index);
     } catch (const RuntimeError& e) {
         // A file too short, too long or walking off its data is the loader's to refuse.

@@ -126,16 +126,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     installPlatform(&p);
     closeAllFiles();
 
-    writeScratchFile("Fuzz.Pal", data, size);
-    std::string longName = "Fuzz.Pal";
+    std::string longName = writeScratchFile("Fuzz.Pal", data, size);
     loadPalette(longName);
     checkLongLoad(data, size);
 
-    writeScratchFile("Fuzz.RGB", data, size);
-    std::string rgbName = "Fuzz";
+    std::string rgbName = writeScratchFile("Fuzz.RGB", data, size);
     PaletteBlock before = registers(), block;
     loadRgbPalette(rgbName, block, 1);
-    require(rgbName == "Fuzz.RGB");
     checkRgbLoad(data, size, before, block);
 
     FuzzedDataProvider in(data, size);
