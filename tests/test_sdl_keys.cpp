@@ -65,12 +65,18 @@ TEST(SdlKeys, HostKeys) {
     struct Case {
         SDL_Scancode key;
         uint16_t mod;
-        bool host;
+        HostKey host;
     } cases[] = {
-        {SDL_SCANCODE_F11, KMOD_NONE, true},      {SDL_SCANCODE_RETURN, KMOD_LALT, true},
-        {SDL_SCANCODE_KP_ENTER, KMOD_RALT, true}, {SDL_SCANCODE_RETURN, KMOD_NONE, false},
-        {SDL_SCANCODE_RETURN, KMOD_LCTRL, false}, {SDL_SCANCODE_A, KMOD_LALT, false},
-        {SDL_SCANCODE_F10, KMOD_NONE, false},
+        {SDL_SCANCODE_F11, KMOD_NONE, HOST_FULLSCREEN},
+        {SDL_SCANCODE_RETURN, KMOD_LALT, HOST_FULLSCREEN},
+        {SDL_SCANCODE_KP_ENTER, KMOD_RALT, HOST_FULLSCREEN},
+        {SDL_SCANCODE_F10, KMOD_NONE, HOST_SCALING},
+        {SDL_SCANCODE_F12, KMOD_NONE, HOST_SCREENSHOT},
+        {SDL_SCANCODE_F12, KMOD_LSHIFT, HOST_SCREENSHOT},
+        {SDL_SCANCODE_RETURN, KMOD_NONE, HOST_NONE},
+        {SDL_SCANCODE_RETURN, KMOD_LCTRL, HOST_NONE},
+        {SDL_SCANCODE_A, KMOD_LALT, HOST_NONE},
+        {SDL_SCANCODE_F9, KMOD_NONE, HOST_NONE},
     };
-    for (const Case& c : cases) EXPECT_EQ(isHostKey(c.key, c.mod), c.host) << c.key << " " << c.mod;
+    for (const Case& c : cases) EXPECT_EQ(hostKeyOf(c.key, c.mod), c.host) << c.key << " " << c.mod;
 }

@@ -105,6 +105,8 @@ int typingGame() {
     focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     pushEvent(focus);
     pushEvent(keyEvent(SDL_KEYUP, SDL_SCANCODE_SPACE));
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED; // the game waits until then
+    pushEvent(focus);
     pushEvent(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE));
     // Escape's make is the last byte; the rest arrive before it.
     for (int frame = 0; frame < 700; ++frame) {

@@ -124,10 +124,24 @@ KeyBytes keyEventBytes(SDL_Scancode scancode, bool pressed) {
     return {};
 }
 
-bool isHostKey(SDL_Scancode scancode, uint16_t modifiers) {
-    if (scancode == SDL_SCANCODE_F11) return true;
-    bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
-    return enter && (modifiers & KMOD_ALT) != 0;
+HostKey hostKeyOf(SDL_Scancode scancode, uint16_t modifiers) {
+    switch (scancode) {
+    case SDL_SCANCODE_F10:
+        return HOST_SCALING;
+    case SDL_SCANCODE_F11:
+        return HOST_FULLSCREEN;
+    case SDL_SCANCODE_F12:
+        return HOST_SCREENSHOT;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+        return (modifiers & KMOD_ALT) != 0 ? HOST_FULLSCREEN : HOST_NONE;
+    default:
+        return HOST_NONE;
+    }
+}
+
+static bool known(SDL_Scancode scancode) {
+    return int(scancode) >= 0 && int(scancode) < SDL_NUM_SCANCODES;
 }
 
 KeyBytes KeyTranslator::press(SDL_Scancode scancode) {
@@ -137,7 +151,19 @@ KeyBytes KeyTranslator::press(SDL_Scancode scancode) {
 }
 
 KeyBytes KeyTranslator::release(SDL_Scancode scancode) {
-    if (int(scancode) < 0 || int(scancode) >= SDL_NUM_SCANCODES || !held[scancode]) return {};
+    if (!known(scancode) || !held[scancode]) return {};
     held[scancode] = false;
-    return keyEventBytes(scancode, false);
+    return pads[scancode] ? KeyBytes{} : keyEventBytes(scancode, false);
+}
+
+KeyBytes KeyTranslator::padHold(SDL_Scancode scancode) {
+    KeyBytes b = keyEventBytes(scancode, true);
+    if (b.count) ++pads[scancode];
+    return b;
+}
+
+KeyBytes KeyTranslator::padLetGo(SDL_Scancode scancode) {
+    if (!known(scancode) || pads[scancode] == 0) return {};
+    --pads[scancode];
+    return pads[scancode] || held[scancode] ? KeyBytes{} : keyEventBytes(scancode, false);
 }

@@ -4,6 +4,8 @@
 // make + 80h, the extended keys (the separate cursor block among them) send E0h first, and an
 // auto-repeat is one more make. The translator remembers which keys it delivered, so a release
 // it never saw pressed (a host key, a key held before the window had focus) sends nothing.
+// Gamepads hold keys through the same translator: a key's break goes out only when the last of
+// its holders (the keyboard and each pad) lets go, so no device releases another's key.
 #pragma once
 
 #include <SDL.h>
@@ -19,19 +21,26 @@ struct KeyBytes {
 // The bytes for one press or release of a key; none for keys the PC keyboard does not have.
 KeyBytes keyEventBytes(SDL_Scancode scancode, bool pressed);
 
-// Alt+Enter and F11 belong to the window (fullscreen), never to the game.
-bool isHostKey(SDL_Scancode scancode, uint16_t modifiers);
+// Keys that belong to the window, never to the game: Alt+Enter and F11 toggle fullscreen, F10
+// cycles the scaling, F12 saves a screenshot.
+enum HostKey : uint8_t { HOST_NONE, HOST_FULLSCREEN, HOST_SCALING, HOST_SCREENSHOT };
+HostKey hostKeyOf(SDL_Scancode scancode, uint16_t modifiers);
 
 struct KeyTranslator {
-    // A press or an auto-repeat: the make bytes, and the key counts as held.
+    // A keyboard press or an auto-repeat: the make bytes, and the keyboard holds the key.
     KeyBytes press(SDL_Scancode scancode);
-    // A release: the break bytes, only for a key this translator delivered as held.
+    // A keyboard release: the break bytes, only for a key the keyboard held and no pad holds.
     KeyBytes release(SDL_Scancode scancode);
-    // Focus lost: each held key's break bytes go to emit, in scancode order; none stays held.
+    // A pad takes hold of a key: the make bytes, every time, as a repeat would send them.
+    KeyBytes padHold(SDL_Scancode scancode);
+    // A pad lets go of a key it held: the break bytes once no one holds the key any more.
+    KeyBytes padLetGo(SDL_Scancode scancode);
+    // Focus lost: each key the keyboard holds is released, in scancode order, its bytes to emit.
     template <class Emit> void releaseAll(Emit&& emit) {
         for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc)
             if (held[sc]) emit(release(SDL_Scancode(sc)));
     }
 
-    std::array<bool, SDL_NUM_SCANCODES> held{};
+    std::array<bool, SDL_NUM_SCANCODES> held{};    // by the keyboard
+    std::array<uint8_t, SDL_NUM_SCANCODES> pads{}; // how many pads hold each key
 };

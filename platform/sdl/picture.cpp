@@ -1,6 +1,7 @@
-// picture.cpp -- colour lookup, page conversion and the 4:3 picture rectangle
+// picture.cpp -- colour lookup, page conversion and the picture's rectangle in each scaling mode
 #include "platform/sdl/picture.h"
 
+#include <algorithm>
 #include <cmath>
 
 void ColourLookup::build(const std::array<uint8_t, 768>& rgb, const SDL_PixelFormat* format) {
@@ -22,14 +23,31 @@ void convertPage(const uint8_t* page, const ColourLookup& lookup, void* pixels, 
         convertRow(page, lookup.colour.data(), reinterpret_cast<uint32_t*>(row));
 }
 
-SDL_Rect pictureRect(int windowW, int windowH, float pixelDensity) {
+// The largest rectangle of aspect num:den inside outW x outH.
+static SDL_Rect fitted(int outW, int outH, int num, int den) {
+    int w = outW, h = outW * den / num;
+    if (h > outH) {
+        h = outH;
+        w = outH * num / den;
+    }
+    return {(outW - w) / 2, (outH - h) / 2, w, h};
+}
+
+SDL_Rect pictureRect(int windowW, int windowH, float pixelDensity, ScalingMode mode) {
     int outW = int(std::lround(double(windowW) * double(pixelDensity)));
     int outH = int(std::lround(double(windowH) * double(pixelDensity)));
     if (outW <= 0 || outH <= 0) return {0, 0, 0, 0};
-    int w = outW, h = outW * 3 / 4;
-    if (h > outH) {
-        h = outH;
-        w = outH * 4 / 3;
+    switch (mode) {
+    case SCALING_WHOLE: {
+        int k = std::min(outW / SCREEN_WIDTH, outH / SCREEN_HEIGHT);
+        if (k == 0) return fitted(outW, outH, 16, 10);
+        int w = k * SCREEN_WIDTH, h = k * SCREEN_HEIGHT;
+        return {(outW - w) / 2, (outH - h) / 2, w, h};
     }
-    return {(outW - w) / 2, (outH - h) / 2, w, h};
+    case SCALING_STRETCH:
+        return {0, 0, outW, outH};
+    case SCALING_ASPECT:
+    default:
+        return fitted(outW, outH, 4, 3);
+    }
 }

@@ -23,7 +23,22 @@ struct ColourLookup {
 // Writes the 320 x 200 page through the lookup into 32-bit rows that start pitch bytes apart.
 void convertPage(const uint8_t* page, const ColourLookup& lookup, void* pixels, int pitch);
 
-// The largest 4:3 rectangle that fits a window of windowW x windowH points at pixelDensity
-// pixels per point, centred, in output pixels. The picture's 320 x 200 pixels shown at 4:3 are
-// 1.2 times taller than wide, as on the VGA's monitor.
-SDL_Rect pictureRect(int windowW, int windowH, float pixelDensity);
+// How the picture fills the window; F10 steps through them in this order.
+enum ScalingMode : uint8_t {
+    // The largest 4:3 rectangle: the 320 x 200 pixels are 1.2 times taller than wide, as on the
+    // VGA's monitor.
+    SCALING_ASPECT,
+    // The largest whole multiple of 320 x 200 with square pixels: every pixel the same size.
+    SCALING_WHOLE,
+    // The whole window, whatever its shape.
+    SCALING_STRETCH,
+};
+constexpr int SCALING_MODE_COUNT = 3;
+constexpr ScalingMode nextScaling(ScalingMode m) {
+    return ScalingMode((m + 1) % SCALING_MODE_COUNT);
+}
+
+// Where the picture goes in a window of windowW x windowH points at pixelDensity pixels per
+// point: centred, in output pixels. Empty when the window has no pixels. A window too small
+// for one whole multiple gets the largest 16:10 rectangle in the whole-number mode.
+SDL_Rect pictureRect(int windowW, int windowH, float pixelDensity, ScalingMode mode);

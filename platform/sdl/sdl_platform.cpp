@@ -17,8 +17,11 @@
 
 #include "platform/quit_signal.h"
 #include "platform/random_source.h"
+#include "platform/sdl/focus.h"
+#include "platform/sdl/gamepad.h"
 #include "platform/sdl/key_table.h"
 #include "platform/sdl/retrace_clock.h"
+#include "platform/sdl/screenshot.h"
 #include "platform/sdl/window.h"
 
 namespace {
@@ -73,6 +76,7 @@ struct SdlPlatform : Platform {
     bool published = false;
 
     FrameMailbox mailbox;
+    PauseGate away;
     uint32_t wakeEvent = 0;
     std::atomic<bool> wakePending{false};
     std::atomic<int> wantedMode{VIDEO_TEXT};
@@ -113,6 +117,10 @@ void SdlPlatform::waitRetrace() {
     // A closed window holds Escape down until the game has seen it, even one whose handler
     // was installed after the close.
     if (closeRequested.load()) deliverKeyByte(ESCAPE_MAKE);
+    away.pass([&] {
+        checkQuitSignal();
+        throwIfWindowFailed();
+    });
     retrace.wait();
     checkQuitSignal();
     throwIfWindowFailed();
@@ -161,13 +169,64 @@ uint8_t lockKeyStatus() {
 
 // The main thread's side: events to the keyboard vector and the window, frames to the screen.
 struct Presenter {
+    Presenter(const char* name, SdlPlatform& platform, GameWindow& w, const SdlOptions& o)
+        : prog(name), p(platform), window(w), options(o) {}
+
+    const char* prog;
     SdlPlatform& p;
     GameWindow& window;
+    const SdlOptions& options;
     KeyTranslator keys;
+    PadTranslator pads;
+    PadDevices devices;
+    AwayState focus;
+    const PublishedFrame* shown = nullptr; // the frame last uploaded, until the next take
+    int nextShot = 1;
     bool dirty = false;
 
     void deliver(const KeyBytes& b) {
         for (int i = 0; i < b.count; ++i) p.deliverKeyByte(b.bytes[i]);
+    }
+    void deliver(const KeyBytesList& list) {
+        for (int i = 0; i < list.count; ++i) deliver(list.items[size_t(i)]);
+    }
+
+    bool takeFrame() {
+        const PublishedFrame* f = p.mailbox.take();
+        if (!f) return true;
+        shown = f;
+        dirty = true;
+        return window.upload(*f);
+    }
+
+    // The newest frame is taken first, so the file holds what the game last showed.
+    void screenshot() {
+        if (!takeFrame()) return fail();
+        if (!shown) return;
+        ScreenshotResult r = saveScreenshot(options.screenshotFolder, shown->pixels.data(),
+                                            shown->rgb, options.writePng, &nextShot);
+        if (r.saved)
+            std::printf("%s: saved %s\n", prog, r.name.c_str());
+        else
+            std::fprintf(stderr, "%s: no screenshot: %s\n", prog, r.error.c_str());
+        std::fflush(stdout);
+    }
+
+    void hostKey(HostKey key) {
+        switch (key) {
+        case HOST_FULLSCREEN:
+            window.toggleFullscreen();
+            break;
+        case HOST_SCALING:
+            window.cycleScaling();
+            dirty = true;
+            break;
+        case HOST_SCREENSHOT:
+            screenshot();
+            break;
+        case HOST_NONE:
+            break;
+        }
     }
 
     void fail() {
@@ -184,8 +243,8 @@ struct Presenter {
             requestClose();
             break;
         case SDL_KEYDOWN:
-            if (isHostKey(e.key.keysym.scancode, e.key.keysym.mod)) {
-                if (!e.key.repeat) window.toggleFullscreen();
+            if (HostKey host = hostKeyOf(e.key.keysym.scancode, e.key.keysym.mod)) {
+                if (!e.key.repeat) hostKey(host);
             } else {
                 deliver(keys.press(e.key.keysym.scancode));
             }
@@ -193,10 +252,27 @@ struct Presenter {
         case SDL_KEYUP:
             deliver(keys.release(e.key.keysym.scancode));
             break;
+        case SDL_CONTROLLERDEVICEADDED:
+            devices.added(pads, e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            deliver(devices.removed(pads, keys, e.cdevice.which));
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            deliver(pads.button(keys, e.cbutton.which, e.cbutton.button,
+                                e.type == SDL_CONTROLLERBUTTONDOWN));
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            deliver(pads.axis(keys, e.caxis.which, e.caxis.axis, e.caxis.value));
+            break;
         case SDL_WINDOWEVENT:
+            focus.onWindowEvent(e.window.event);
+            holdWhileAway();
             switch (e.window.event) {
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 keys.releaseAll([&](const KeyBytes& b) { deliver(b); });
+                deliver(pads.releaseAll(keys));
                 break;
             case SDL_WINDOWEVENT_CLOSE:
                 requestClose();
@@ -224,7 +300,21 @@ struct Presenter {
 
     void requestClose() {
         if (p.closeRequested.exchange(true)) return;
+        holdWhileAway();
         p.deliverKeyByte(ESCAPE_MAKE);
+    }
+
+    // Shuts the game's gate while its shown window is minimised or unfocused, as soon as the
+    // event arrives, so the game stops at its next retrace wait. A closed window is never held:
+    // the game must see its Escape. True while shut.
+    bool holdWhileAway() {
+        bool shut =
+            p.wantedMode.load() == VIDEO_320X200X256 && focus.away() && !p.closeRequested.load();
+        if (shut != p.away.shut()) {
+            p.away.setShut(shut);
+            dirty = true;
+        }
+        return shut;
     }
 
     // One pass: every waiting event, the wanted video mode, the newest frame.
@@ -240,10 +330,8 @@ struct Presenter {
             window.setVisible(wantShown);
             dirty = true;
         }
-        if (const PublishedFrame* f = p.mailbox.take()) {
-            if (!window.upload(*f)) return fail();
-            dirty = true;
-        }
+        if (holdWhileAway()) return;
+        if (!takeFrame()) return fail();
         if (dirty && wantShown) {
             dirty = false;
             if (!window.present()) fail();
@@ -252,7 +340,7 @@ struct Presenter {
 };
 } // namespace
 
-int runWithSdl(const char* prog, int (*body)()) {
+int runWithSdl(const char* prog, int (*body)(), const SdlOptions& options) {
     // SIGINT and SIGTERM reach the game's retrace wait through quit_signal, not through SDL.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     installQuitSignals();
@@ -261,6 +349,10 @@ int runWithSdl(const char* prog, int (*body)()) {
         std::fprintf(stderr, "%s: cannot open a window (no display?): %s\n", prog, SDL_GetError());
         return 1;
     }
+    // Face buttons by position: south fires on every pad, whatever its labels. Without the
+    // controller subsystem the game is played on the keyboard alone.
+    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     auto p = std::make_unique<SdlPlatform>();
     auto window = std::make_unique<GameWindow>();
     p->wakeEvent = SDL_RegisterEvents(1);
@@ -271,6 +363,9 @@ int runWithSdl(const char* prog, int (*body)()) {
         SDL_Quit();
         return 1;
     }
+    if (options.iconWidth > 0 && options.iconHeight > 0 &&
+        options.iconRgba.size() == size_t(options.iconWidth) * size_t(options.iconHeight) * 4)
+        window->setIcon(options.iconRgba.data(), options.iconWidth, options.iconHeight);
     // Keys typed into the window are keys, never text for an input method.
     SDL_StopTextInput();
     SDL_PumpEvents();
@@ -289,10 +384,11 @@ int runWithSdl(const char* prog, int (*body)()) {
         finished.store(true);
         p->wakePresenter();
     });
-    Presenter presenter{*p, *window, {}};
+    Presenter presenter{prog, *p, *window, options};
     while (!finished.load()) presenter.step();
     game.join();
     installPlatform(nullptr);
+    presenter.devices.closeAll();
 
     if (p->windowFailed.load() && code == 0) {
         std::fprintf(stderr, "%s: %s\n", prog, p->failure.c_str());

@@ -1,11 +1,29 @@
 // sdl_platform.h -- the windowed backend (SDL2); no SDL type leaves this folder
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "platform/platform.h"
+#include "platform/sdl/screenshot.h"
+
+// What main hands the backend beside the game: the backend writes no file format and reads no
+// picture of its own.
+struct SdlOptions {
+    // Writes the screenshots; without it F12 saves nothing.
+    IndexedPngWriter writePng = nullptr;
+    // Where screenshots go; empty: the current folder.
+    std::string screenshotFolder;
+    // The window's icon, iconWidth x iconHeight RGBA bytes; empty: the window system's own.
+    std::vector<uint8_t> iconRgba;
+    int iconWidth = 0, iconHeight = 0;
+};
 
 // Runs body (the game) on its own thread with the sdl backend installed, while this thread
-// pumps events and presents the newest complete frame with vsync, so a 70 Hz game is never
-// held to a 60 Hz display. Closing the window counts as Escape. Returns body's exit code;
-// without a display, or when SDL refuses the window or fails later, it prints one line
+// pumps events (keyboard and gamepads) and presents the newest complete frame with vsync, so a
+// 70 Hz game is never held to a 60 Hz display. Closing the window counts as Escape; while the
+// window is minimised or without focus the game waits in its retrace wait. Returns body's exit
+// code; without a display, or when SDL refuses the window or fails later, it prints one line
 // "prog: ..." on stderr and returns 1.
-int runWithSdl(const char* prog, int (*body)());
+int runWithSdl(const char* prog, int (*body)(), const SdlOptions& options = {});

@@ -1,4 +1,4 @@
-// window.cpp -- opening the window, uploading frames, sharp 4:3 scaling and presenting
+// window.cpp -- opening the window, its icon, uploading frames, sharp scaling and presenting
 #include "platform/sdl/window.h"
 
 namespace {
@@ -89,6 +89,15 @@ void GameWindow::toggleFullscreen() {
         SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
 }
 
+void GameWindow::setIcon(const uint8_t* rgba, int width, int height) {
+    // SDL copies the pixels; the surface only lends them.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(rgba), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return; // the window keeps the system's icon
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 bool GameWindow::upload(const PublishedFrame& frame) {
     if (!lookupValid || frame.dacGeneration != lookupGeneration) {
         lookup.build(frame.rgb, format);
@@ -136,7 +145,7 @@ bool GameWindow::present() {
     if (SDL_GetRendererOutputSize(renderer, &outW, &outH) != 0)
         return fail("SDL_GetRendererOutputSize");
     float density = windowW > 0 ? float(outW) / float(windowW) : 1.0f;
-    SDL_Rect dest = pictureRect(windowW, windowH, density);
+    SDL_Rect dest = pictureRect(windowW, windowH, density, scaling);
     if (SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255) != 0) return fail("SDL_SetRenderDrawColor");
     if (SDL_RenderClear(renderer) != 0) return fail("SDL_RenderClear");
     if (dest.w > 0 && dest.h > 0 && !drawPicture(dest)) return false;

@@ -1,5 +1,6 @@
 // window.h -- the game's window: a streaming texture in the window's own pixel format, scaled
-// sharply into the largest 4:3 rectangle, black bars around, presented with vsync
+// sharply into the rectangle of the scaling mode (4:3 at first), black bars around, presented
+// with vsync
 //
 // Everything here runs on the main thread, the one that created the window.
 #pragma once
@@ -34,6 +35,10 @@ struct GameWindow {
     bool visible() const;
     // Desktop fullscreen on and off; never a mode change.
     void toggleFullscreen();
+    // The next scaling mode (F10); the window shows it at the next present.
+    void cycleScaling() { scaling = nextScaling(scaling); }
+    // The icon the window system shows for the window: width x height RGBA bytes, row by row.
+    void setIcon(const uint8_t* rgba, int width, int height);
     // After SDL_RENDER_DEVICE_RESET: the textures are gone and are made again.
     bool recreateTextures();
 
@@ -50,6 +55,7 @@ struct GameWindow {
     SDL_Texture* scaled = nullptr;  // a whole multiple of 320 x 200, linear
     int scaledW = 0, scaledH = 0;
     uint32_t pixelFormat = SDL_PIXELFORMAT_ARGB8888;
+    ScalingMode scaling = SCALING_ASPECT;
     bool sharp = false; // whole-multiple step available and worth it (not the software renderer)
 
   private:

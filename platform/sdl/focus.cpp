@@ -1,0 +1,38 @@
+// focus.cpp -- following focus and minimising, and the gate the game thread waits at
+#include "platform/sdl/focus.h"
+
+#include <SDL.h>
+
+void AwayState::onWindowEvent(uint8_t event) {
+    switch (event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        focused = false;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        focused = true;
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        minimised = true;
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        minimised = false;
+        break;
+    default:
+        break;
+    }
+}
+
+void PauseGate::setShut(bool shut) {
+    {
+        std::lock_guard g(lock);
+        if (isShut == shut) return;
+        isShut = shut;
+    }
+    if (!shut) opened.notify_all();
+}
+
+bool PauseGate::shut() const {
+    std::lock_guard g(lock);
+    return isShut;
+}

@@ -1,0 +1,174 @@
+// test_sdl_focus.cpp -- the game waits while its window is minimised or unfocused
+#include <SDL.h>
+#include <atomic>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "display/page.h"
+#include "platform/sdl/focus.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace {
+constexpr uint8_t LOST = SDL_WINDOWEVENT_FOCUS_LOST, GAINED = SDL_WINDOWEVENT_FOCUS_GAINED,
+                  MINIMISED = SDL_WINDOWEVENT_MINIMIZED, RESTORED = SDL_WINDOWEVENT_RESTORED,
+                  MAXIMISED = SDL_WINDOWEVENT_MAXIMIZED, MOVED = SDL_WINDOWEVENT_MOVED;
+
+// The dummy video driver for one test; the environment is put back afterwards.
+struct DummyVideo {
+    std::string saved;
+    bool had = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    DummyVideo() {
+        if (had) saved = std::getenv("SDL_VIDEODRIVER");
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+    }
+    ~DummyVideo() {
+        if (had)
+            setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+        else
+            unsetenv("SDL_VIDEODRIVER");
+    }
+};
+
+void pushWindowEvent(uint8_t event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    SDL_PushEvent(&e);
+}
+
+void pushKey(SDL_Scancode sc) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = sc;
+    SDL_PushEvent(&e);
+}
+} // namespace
+
+TEST(SdlFocus, AwayWhileMinimisedOrWithoutFocus) {
+    struct Case {
+        std::vector<uint8_t> events;
+        bool away;
+    } cases[] = {
+        {{}, false}, // focus is assumed until the window system takes it
+        {{LOST}, true},
+        {{LOST, GAINED}, false},
+        {{MINIMISED}, true},
+        {{MINIMISED, GAINED}, true}, // focus back on a minimised window: still away
+        {{MINIMISED, LOST, RESTORED}, true},
+        {{MINIMISED, LOST, RESTORED, GAINED}, false},
+        {{MINIMISED, MAXIMISED}, false},
+        {{LOST, MOVED}, true},
+    };
+    for (const Case& c : cases) {
+        AwayState s;
+        for (uint8_t e : c.events) s.onWindowEvent(e);
+        EXPECT_EQ(s.away(), c.away)
+            << ::testing::PrintToString(std::vector<int>(c.events.begin(), c.events.end()));
+    }
+}
+
+TEST(SdlFocus, AShutGateHoldsTheGameUntilItOpensOrItsCheckThrows) {
+    PauseGate gate;
+    gate.setShut(true);
+    std::atomic<bool> opened{false};
+    bool sawOpened = false;
+    std::thread game([&] {
+        gate.pass([] {});
+        sawOpened = opened.load();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(120)); // a few slices
+    opened = true;
+    gate.setShut(false);
+    game.join();
+    EXPECT_TRUE(sawOpened);
+
+    gate.setShut(true);
+    std::atomic<bool> quit{false};
+    bool left = false;
+    std::thread interrupted([&] {
+        try {
+            gate.pass([&] {
+                if (quit.load()) throw 130;
+            });
+        } catch (int) { left = true; }
+    });
+    quit = true;
+    interrupted.join();
+    EXPECT_TRUE(left);
+    EXPECT_TRUE(gate.shut());
+}
+
+namespace {
+std::atomic<long> retraces{0};
+std::atomic<long> whileAwayFirst{-1}, whileAwayLast{-1};
+std::atomic<bool> escapeSeen{false};
+
+// Runs on the presenter's thread. The marker key A comes right after the focus loss, so when
+// it arrives the gate is shut: from then on at most the wait already under way may return.
+void awayHandler(uint8_t b) {
+    if (b == 0x1E) {
+        whileAwayFirst = retraces.load();
+        SDL_Delay(150);
+        whileAwayLast = retraces.load();
+        pushWindowEvent(GAINED);
+        pushKey(SDL_SCANCODE_ESCAPE);
+    }
+    if (b == 0x01) escapeSeen = true;
+}
+
+int gameLeftAlone() {
+    platform().setVideoMode(VIDEO_320X200X256);
+    platform().setKeyboardVector(awayHandler);
+    pushWindowEvent(LOST);
+    pushKey(SDL_SCANCODE_A);
+    for (int frame = 0; frame < 2000 && !escapeSeen.load(); ++frame) {
+        waitRetrace();
+        ++retraces;
+    }
+    platform().setKeyboardVector(nullptr);
+    platform().setVideoMode(VIDEO_TEXT);
+    return escapeSeen.load() ? 0 : 2;
+}
+
+void closeWhileAway(uint8_t b) {
+    if (b == 0x1E) {
+        SDL_Event e{};
+        e.type = SDL_QUIT;
+        SDL_PushEvent(&e);
+    }
+    if (b == 0x01) escapeSeen = true;
+}
+
+int gameClosedWhileMinimised() {
+    platform().setVideoMode(VIDEO_320X200X256);
+    platform().setKeyboardVector(closeWhileAway);
+    pushWindowEvent(MINIMISED);
+    pushKey(SDL_SCANCODE_A);
+    while (!escapeSeen.load()) waitRetrace();
+    platform().setKeyboardVector(nullptr);
+    platform().setVideoMode(VIDEO_TEXT);
+    return 0;
+}
+} // namespace
+
+TEST(SdlFocus, TheGameWaitsWhileAwayAndGoesOnWhenBack) {
+    DummyVideo dummy;
+    retraces = 0;
+    escapeSeen = false;
+    EXPECT_EQ(runWithSdl("test", gameLeftAlone), 0);
+    ASSERT_GE(whileAwayFirst.load(), 0);
+    // 150 ms is ten retraces; while away at most the one under way returned.
+    EXPECT_LE(whileAwayLast.load() - whileAwayFirst.load(), 1);
+    EXPECT_GT(retraces.load(), whileAwayLast.load());
+}
+
+TEST(SdlFocus, ClosingAMinimisedWindowStillEndsTheGame) {
+    DummyVideo dummy;
+    escapeSeen = false;
+    EXPECT_EQ(runWithSdl("test", gameClosedWhileMinimised), 0);
+    EXPECT_TRUE(escapeSeen.load());
+}

@@ -1,0 +1,169 @@
+// test_sdl_gamepad.cpp -- controller events (and keys beside them) to the bytes the handler gets
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/gamepad.h"
+
+namespace {
+enum Kind { PAD_IN, PAD_OUT, BUTTON_DOWN, BUTTON_UP, AXIS, KEY_DOWN, KEY_UP, FOCUS_LOST };
+
+struct Step {
+    Kind kind;
+    int pad;   // instance id, for the pad steps
+    int what;  // button, axis or scancode
+    int value; // axis position
+    std::vector<int> bytes;
+};
+
+struct Scenario {
+    const char* name;
+    std::vector<Step> steps;
+};
+
+void append(std::vector<int>& out, const KeyBytes& b) {
+    for (int i = 0; i < b.count; ++i) out.push_back(b.bytes[size_t(i)]);
+}
+void append(std::vector<int>& out, const KeyBytesList& list) {
+    for (int i = 0; i < list.count; ++i) append(out, list.items[size_t(i)]);
+}
+
+// What the presenter does with each event, without a device or a window.
+std::vector<int> run(PadTranslator& pads, KeyTranslator& keys, const Step& s) {
+    std::vector<int> out;
+    auto key = SDL_Scancode(s.what);
+    switch (s.kind) {
+    case PAD_IN:
+        pads.connect(s.pad);
+        break;
+    case PAD_OUT:
+        append(out, pads.disconnect(keys, s.pad));
+        break;
+    case BUTTON_DOWN:
+    case BUTTON_UP:
+        append(out, pads.button(keys, s.pad, s.what, s.kind == BUTTON_DOWN));
+        break;
+    case AXIS:
+        append(out, pads.axis(keys, s.pad, s.what, s.value));
+        break;
+    case KEY_DOWN:
+        append(out, keys.press(key));
+        break;
+    case KEY_UP:
+        append(out, keys.release(key));
+        break;
+    case FOCUS_LOST:
+        keys.releaseAll([&](const KeyBytes& b) { append(out, b); });
+        append(out, pads.releaseAll(keys));
+        break;
+    }
+    return out;
+}
+
+constexpr int A = SDL_CONTROLLER_BUTTON_A, B = SDL_CONTROLLER_BUTTON_B, X = SDL_CONTROLLER_BUTTON_X,
+              START = SDL_CONTROLLER_BUTTON_START, UP = SDL_CONTROLLER_BUTTON_DPAD_UP,
+              RIGHT = SDL_CONTROLLER_BUTTON_DPAD_RIGHT, LX = SDL_CONTROLLER_AXIS_LEFTX,
+              LY = SDL_CONTROLLER_AXIS_LEFTY, RX = SDL_CONTROLLER_AXIS_RIGHTX,
+              LT = SDL_CONTROLLER_AXIS_TRIGGERLEFT;
+constexpr int K_RIGHT = SDL_SCANCODE_RIGHT, K_SPACE = SDL_SCANCODE_SPACE;
+} // namespace
+
+TEST(SdlGamepad, ControllerEventsBecomeTheBytesOfTheMatchingKeys) {
+    const Scenario scenarios[] = {
+        {"buttons",
+         {{PAD_IN, 3, 0, 0, {}},
+          {BUTTON_DOWN, 3, A, 0, {0x39}},
+          {BUTTON_UP, 3, A, 0, {0xB9}},
+          {BUTTON_DOWN, 3, X, 0, {0x39}},
+          {BUTTON_UP, 3, X, 0, {0xB9}},
+          {BUTTON_DOWN, 3, START, 0, {0x01}},
+          {BUTTON_UP, 3, START, 0, {0x81}},
+          {BUTTON_DOWN, 3, UP, 0, {0xE0, 0x48}},
+          {BUTTON_UP, 3, UP, 0, {0xE0, 0xC8}},
+          {BUTTON_DOWN, 3, RIGHT, 0, {0xE0, 0x4D}},
+          {BUTTON_UP, 3, RIGHT, 0, {0xE0, 0xCD}},
+          // east, the right stick and the triggers are no key; nor is a pad never connected
+          {BUTTON_DOWN, 3, B, 0, {}},
+          {AXIS, 3, RX, -32768, {}},
+          {AXIS, 3, LT, 32767, {}},
+          {BUTTON_DOWN, 4, A, 0, {}}}},
+        {"dead zone with hysteresis",
+         {{PAD_IN, 0, 0, 0, {}},
+          {AXIS, 0, LX, 15999, {}},
+          {AXIS, 0, LX, 16000, {0xE0, 0x4D}},
+          {AXIS, 0, LX, 32767, {}},
+          {AXIS, 0, LX, 10001, {}}, // between the thresholds: still held
+          {AXIS, 0, LX, 16000, {}},
+          {AXIS, 0, LX, 10000, {0xE0, 0xCD}},
+          {AXIS, 0, LX, 15000, {}}, // between them again: still released
+          {AXIS, 0, LY, -16000, {0xE0, 0x48}},
+          {AXIS, 0, LY, -10001, {}},
+          {AXIS, 0, LY, 0, {0xE0, 0xC8}},
+          {AXIS, 0, LY, 20000, {0xE0, 0x50}},
+          // straight across: the old side lets go before the new one holds
+          {AXIS, 0, LX, -32768, {0xE0, 0x4B}},
+          {AXIS, 0, LX, 32767, {0xE0, 0xCB, 0xE0, 0x4D}},
+          {AXIS, 0, LY, 0, {0xE0, 0xD0}}}},
+        {"two controls of one pad hold one key",
+         {{PAD_IN, 1, 0, 0, {}},
+          {BUTTON_DOWN, 1, UP, 0, {0xE0, 0x48}},
+          {AXIS, 1, LY, -30000, {}},
+          {BUTTON_UP, 1, UP, 0, {}},
+          {AXIS, 1, LY, -5000, {0xE0, 0xC8}},
+          {BUTTON_DOWN, 1, A, 0, {0x39}},
+          {BUTTON_DOWN, 1, X, 0, {}},
+          {BUTTON_UP, 1, A, 0, {}},
+          {BUTTON_UP, 1, X, 0, {0xB9}}}},
+        {"pad and keyboard never release each other's keys",
+         {{PAD_IN, 1, 0, 0, {}},
+          {KEY_DOWN, 0, K_RIGHT, 0, {0xE0, 0x4D}},
+          {BUTTON_DOWN, 1, RIGHT, 0, {0xE0, 0x4D}}, // heard as a repeat would be
+          {KEY_UP, 0, K_RIGHT, 0, {}},
+          {BUTTON_UP, 1, RIGHT, 0, {0xE0, 0xCD}},
+          {BUTTON_DOWN, 1, A, 0, {0x39}},
+          {KEY_DOWN, 0, K_SPACE, 0, {0x39}},
+          {KEY_DOWN, 0, K_SPACE, 0, {0x39}}, // the keyboard's own auto-repeat
+          {BUTTON_UP, 1, A, 0, {}},
+          {KEY_UP, 0, K_SPACE, 0, {0xB9}},
+          {KEY_UP, 0, K_SPACE, 0, {}}}},
+        {"two pads, one leaving while it holds",
+         {{PAD_IN, 1, 0, 0, {}},
+          {PAD_IN, 2, 0, 0, {}},
+          {BUTTON_DOWN, 1, A, 0, {0x39}},
+          {BUTTON_DOWN, 2, X, 0, {0x39}},
+          {AXIS, 2, LX, -20000, {0xE0, 0x4B}},
+          {BUTTON_UP, 1, A, 0, {}},
+          {PAD_OUT, 2, 0, 0, {0xE0, 0xCB, 0xB9}},
+          {BUTTON_UP, 2, X, 0, {}}, // gone: nothing more from it
+          {PAD_OUT, 2, 0, 0, {}}}},
+        {"focus lost lets go of keyboard and pads",
+         {{PAD_IN, 5, 0, 0, {}},
+          {KEY_DOWN, 0, K_SPACE, 0, {0x39}},
+          {BUTTON_DOWN, 5, A, 0, {0x39}},
+          {AXIS, 5, LY, -32768, {0xE0, 0x48}},
+          {KEY_DOWN, 0, K_RIGHT, 0, {0xE0, 0x4D}},
+          {FOCUS_LOST, 0, 0, 0, {0xE0, 0xCD, 0xE0, 0xC8, 0xB9}},
+          {BUTTON_UP, 5, A, 0, {}}, // the late release of a control let go already
+          {BUTTON_DOWN, 5, A, 0, {0x39}},
+          {AXIS, 5, LY, -32768, {0xE0, 0x48}}}},
+    };
+    for (const Scenario& sc : scenarios) {
+        PadTranslator pads;
+        KeyTranslator keys;
+        for (size_t i = 0; i < sc.steps.size(); ++i)
+            EXPECT_EQ(run(pads, keys, sc.steps[i]), sc.steps[i].bytes)
+                << sc.name << ", step " << i + 1;
+    }
+}
+
+TEST(SdlGamepad, AFullTableLeavesTheNinthPadUnheard) {
+    PadTranslator pads;
+    KeyTranslator keys;
+    for (int id = 10; id < 18; ++id) EXPECT_TRUE(pads.connect(id)) << id;
+    EXPECT_FALSE(pads.connect(18));
+    EXPECT_FALSE(pads.connect(12)); // already there
+    EXPECT_EQ(pads.button(keys, 18, A, true).count, 0);
+    pads.disconnect(keys, 13);
+    EXPECT_TRUE(pads.connect(18));
+    EXPECT_EQ(pads.button(keys, 18, A, true).count, 1);
+}
