@@ -1,5 +1,5 @@
 // main.cpp -- zarko-assets: writes Kv.Pal and the five image files from the art sources
-//   zarko-assets OUTDIR                 the game's data folder
+//   zarko-assets OUTDIR                 the game's data folder, and its icon zarko.png
 //   zarko-assets --preview OUT.png [SCALE [BANK]]  contact sheets (of BANK's file only, if
 //                                                  given) and a composed scene, 3x unless SCALE
 //   zarko-assets --enlarge IN.png OUT.png SCALE    a game frame, enlarged to look at closely
@@ -11,6 +11,7 @@
 
 #include "tools/assets/art_file.h"
 #include "tools/assets/banks.h"
+#include "tools/assets/icon.h"
 #include "tools/assets/palette_art.h"
 #include "tools/assets/preview.h"
 
@@ -54,7 +55,10 @@ int main(int argc, char** argv) {
         std::filesystem::path dir(args[0]);
         std::filesystem::create_directories(dir);
         writeFile(dir / "Kv.Pal", longPaletteBytes(pal));
-        for (const BankArt& bank : allBanks()) writeFile(dir / bank.fileName, bankFileBytes(bank));
+        std::vector<BankArt> banks = allBanks(); // ship, enemy, tile, font, explosion
+        for (const BankArt& bank : banks) writeFile(dir / bank.fileName, bankFileBytes(bank));
+        if (!writeIconPng((dir / "zarko.png").string(), iconPicture(banks[0], banks[2]), pal))
+            throw ArtError{(dir / "zarko.png").string() + ": cannot write"};
     } catch (const ArtError& e) {
         std::fprintf(stderr, "zarko-assets: %s\n", e.message.c_str());
         return 1;
