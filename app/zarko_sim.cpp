@@ -36,7 +36,7 @@ void usage() {
     std::fputs(
         "usage: zarko-sim [--frames N] [--seed S] [--clock SECONDS] [--keys FILE]\n"
         "                 [--png DIR] [--png-every K] [--state FILE] [--data DIR] [--check]\n"
-        "                 [--weave] [--map FILE]\n",
+        "                 [--weave] [--random-keys SEED] [--map FILE]\n",
         stderr);
 }
 
