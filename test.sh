@@ -2,7 +2,7 @@
 # test.sh -- install what the build needs, build, and run the whole test suite
 #
 # Under CI (CI set) or with --full it also runs the suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer and fuzzes each loader for 30 seconds.
+# UndefinedBehaviorSanitizer and fuzzes each loader for 30 seconds first.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -15,9 +15,9 @@ cmake --preset "$preset" >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 if [ -n "$full" ]; then
+  ./scripts/fuzz.sh 30
   cmake --preset sanitize >/dev/null
   cmake --build build-sanitize -j "$jobs"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
-  ./scripts/fuzz.sh 30
 fi
