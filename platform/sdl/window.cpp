@@ -1,6 +1,8 @@
 // window.cpp -- opening the window, its icon, uploading frames, sharp scaling and presenting
 #include "platform/sdl/window.h"
 
+#include <cstring>
+
 namespace {
 // The window's own 32-bit format saves a conversion in every present; any other takes ARGB.
 uint32_t textureFormatFor(SDL_Window* window, const SDL_RendererInfo& info) {
@@ -10,6 +12,23 @@ uint32_t textureFormatFor(SDL_Window* window, const SDL_RendererInfo& info) {
         for (uint32_t i = 0; i < info.num_texture_formats; ++i)
             if (info.texture_formats[i] == own) return own;
     return SDL_PIXELFORMAT_ARGB8888;
+}
+
+// A GL renderer that rasterises on the processor (Mesa's llvmpipe and softpipe, in virtual
+// machines and remote sessions) reports itself as accelerated; the sharp scaling's extra pass
+// doubles its cost there, so such a renderer counts as software too.
+bool rasterisesOnProcessor(const SDL_RendererInfo& info) {
+    if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto glGetString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned GL_RENDERER_NAME = 0x1F01;
+    const unsigned char* name = glGetString ? glGetString(GL_RENDERER_NAME) : nullptr;
+    if (!name) return false;
+    const char* text = reinterpret_cast<const char*>(name);
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (std::strstr(text, soft)) return true;
+    return false;
 }
 } // namespace
 
@@ -29,8 +48,8 @@ bool GameWindow::open(const char* title, int width, int height) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) != 0) return fail("SDL_GetRendererInfo");
     pixelFormat = textureFormatFor(window, info);
-    // On the software renderer the extra pass costs more than it shows; plain nearest there.
-    sharp = (info.flags & SDL_RENDERER_TARGETTEXTURE) && !(info.flags & SDL_RENDERER_SOFTWARE);
+    // Without a GPU the extra pass costs more than it shows; plain nearest there.
+    sharp = (info.flags & SDL_RENDERER_TARGETTEXTURE) && !rasterisesOnProcessor(info);
     format = SDL_AllocFormat(pixelFormat);
     if (!format) return fail("SDL_AllocFormat");
     return recreateTextures();
