@@ -11,6 +11,7 @@
 #include "game/state.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
+#include "tests/error_of.h"
 
 namespace fs = std::filesystem;
 
@@ -39,14 +40,6 @@ std::vector<long> entries(const ImageTable& t) {
     std::vector<long> v;
     for (long i = t.lo; i <= t.hi; ++i) v.push_back(t[i]);
     return v;
-}
-
-template <typename F> RuntimeError errorOf(F f) {
-    try {
-        f();
-    } catch (const RuntimeError& e) { return e; }
-    ADD_FAILURE() << "no run-time error";
-    return RuntimeError(0, "");
 }
 
 const char* const ASSET_FILES[] = {"Kv.Pal",      "ZarkoShp.Put", "ZarkEnem.Put",

@@ -8,18 +8,11 @@
 #include "palette/palette_effects.h"
 #include "platform/headless/headless.h"
 #include "runtime/error.h"
+#include "tests/error_of.h"
 
 namespace {
 using Rgb = std::array<int, 3>;
 using Registers = std::array<uint8_t, 768>;
-
-template <typename F> RuntimeError errorOf(F f) {
-    try {
-        f();
-    } catch (const RuntimeError& e) { return e; }
-    ADD_FAILURE() << "no run-time error";
-    return RuntimeError(0, "");
-}
 
 // Keeps the registers as they stood at each retrace: what the previous frame wrote.
 struct RecordingPlatform : HeadlessPlatform {

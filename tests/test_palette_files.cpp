@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "runtime/error.h"
+#include "tests/error_of.h"
 
 namespace fs = std::filesystem;
 
@@ -20,14 +21,6 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using Rgb = std::array<int, 3>;
 using Registers = std::array<uint8_t, 768>;
-
-template <typename F> RuntimeError errorOf(F f) {
-    try {
-        f();
-    } catch (const RuntimeError& e) { return e; }
-    ADD_FAILURE() << "no run-time error";
-    return RuntimeError(0, "");
-}
 
 // Entry n holds (n mod 64, (n + 21) mod 64, (n + 42) mod 64): never black, every entry distinct
 // from its neighbours.

@@ -10,27 +10,12 @@
 #include "display/page.h"
 #include "platform/sdl/focus.h"
 #include "platform/sdl/sdl_platform.h"
+#include "tests/dummy_video.h"
 
 namespace {
 constexpr uint8_t LOST = SDL_WINDOWEVENT_FOCUS_LOST, GAINED = SDL_WINDOWEVENT_FOCUS_GAINED,
                   MINIMISED = SDL_WINDOWEVENT_MINIMIZED, RESTORED = SDL_WINDOWEVENT_RESTORED,
                   MAXIMISED = SDL_WINDOWEVENT_MAXIMIZED, MOVED = SDL_WINDOWEVENT_MOVED;
-
-// The dummy video driver for one test; the environment is put back afterwards.
-struct DummyVideo {
-    std::string saved;
-    bool had = std::getenv("SDL_VIDEODRIVER") != nullptr;
-    DummyVideo() {
-        if (had) saved = std::getenv("SDL_VIDEODRIVER");
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-    }
-    ~DummyVideo() {
-        if (had)
-            setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-        else
-            unsetenv("SDL_VIDEODRIVER");
-    }
-};
 
 void pushWindowEvent(uint8_t event) {
     SDL_Event e{};

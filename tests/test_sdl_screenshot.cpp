@@ -17,6 +17,7 @@
 #include "display/page.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_platform.h"
+#include "tests/dummy_video.h"
 
 namespace fs = std::filesystem;
 
@@ -257,21 +258,6 @@ int photographedGame() {
     return 0;
 }
 
-// The dummy video driver for one test; the environment is put back afterwards.
-struct DummyVideo {
-    std::string saved;
-    bool had = std::getenv("SDL_VIDEODRIVER") != nullptr;
-    DummyVideo() {
-        if (had) saved = std::getenv("SDL_VIDEODRIVER");
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-    }
-    ~DummyVideo() {
-        if (had)
-            setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-        else
-            unsetenv("SDL_VIDEODRIVER");
-    }
-};
 } // namespace
 
 TEST(SdlScreenshot, F12SavesTheFrameOnScreenAndNeverReachesTheGame) {
