@@ -14,16 +14,13 @@
 static void restoreMachine() {
     try {
         removeKeyboard();
-    } catch (...) {
-    }
+    } catch (...) {}
     try {
         closeAllFiles();
-    } catch (...) {
-    }
+    } catch (...) {}
     try {
         if (platformInstalled()) platform().setVideoMode(VIDEO_TEXT);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 int runGuarded(const char* prog, const std::function<void()>& body) {

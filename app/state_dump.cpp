@@ -32,8 +32,10 @@ struct Json {
         s += std::to_string(v);
     }
     void open(const char* k, char bracket) {
-        if (k) key(k);
-        else if (!first) s += ',';
+        if (k)
+            key(k);
+        else if (!first)
+            s += ',';
         s += bracket;
         first = true;
     }

@@ -82,7 +82,7 @@ using ShotTable = Table2<Shot, 0, 10, 0, 2>; // (slot, row); row 0 ship, 1 and 2
 using MissileTable = Table<Missile, 0, 10>;
 using OptionTable = Table<OrbitOption, 0, 1>;
 using ActorTable = Table<Actor, 0, 50>;
-using LevelMap = Table2<int16_t, 0, 512, 0, 10>;  // (column, row)
+using LevelMap = Table2<int16_t, 0, 512, 0, 10>;   // (column, row)
 using SceneryMap = Table2<int16_t, 0, 144, 0, 10>; // (column, row)
 using ImageTable = DynTable<int16_t>;              // a bank's data or index array, from 1
 

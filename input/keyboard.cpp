@@ -16,8 +16,10 @@ KeyboardSaved saved;
 
 void keyboardHandler(uint8_t scanByte) {
     // Prefix bytes E0h and E1h have bit 7 set, so they count as breaks and clear entries 96/97.
-    if (scanByte & 0x80) keyState[scanByte & 0x7F].store(0, std::memory_order_relaxed);
-    else keyState[scanByte].store(1, std::memory_order_relaxed);
+    if (scanByte & 0x80)
+        keyState[scanByte & 0x7F].store(0, std::memory_order_relaxed);
+    else
+        keyState[scanByte].store(1, std::memory_order_relaxed);
 }
 
 void installKeyboard() {
@@ -38,7 +40,9 @@ void removeKeyboard() {
     saved.installed.store(false);
 }
 
-bool keyboardInstalled() { return saved.installed.load(); }
+bool keyboardInstalled() {
+    return saved.installed.load();
+}
 
 int16_t keyDown(int16_t scanCode) {
     if (scanCode < 0 || scanCode >= KEY_TABLE_SIZE) return 0;

@@ -22,7 +22,7 @@ struct ColourRegisters {
     // Bumped on every component write: a presenter rebuilds its colour lookup only on a change.
     uint32_t generation() const { return changes.load(std::memory_order_acquire); }
 
-private:
+  private:
     mutable std::mutex lock;
     std::array<uint8_t, 768> rgb{};
     uint8_t readEntry = 0, readComp = 0;

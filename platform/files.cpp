@@ -25,18 +25,25 @@ OpenFile& entry(int16_t number) {
 [[noreturn]] void raiseFromErrno(int err, const std::string& name) {
     switch (err) {
     case ENOENT:
-    case ENOTDIR: raiseError(ERR_PATH_NOT_FOUND, name);
+    case ENOTDIR:
+        raiseError(ERR_PATH_NOT_FOUND, name);
     case EACCES:
     case EPERM:
-    case EROFS: raiseError(ERR_PERMISSION_DENIED, name);
-    case EISDIR: raiseError(ERR_PATH_FILE_ACCESS, name);
+    case EROFS:
+        raiseError(ERR_PERMISSION_DENIED, name);
+    case EISDIR:
+        raiseError(ERR_PATH_FILE_ACCESS, name);
     case ENAMETOOLONG:
-    case EINVAL: raiseError(ERR_BAD_FILE_NAME, name);
+    case EINVAL:
+        raiseError(ERR_BAD_FILE_NAME, name);
     case EMFILE:
-    case ENFILE: raiseError(ERR_TOO_MANY_FILES, name);
+    case ENFILE:
+        raiseError(ERR_TOO_MANY_FILES, name);
     case ENOSPC:
-    case EDQUOT: raiseError(ERR_DISK_FULL, name);
-    default: raiseError(ERR_DEVICE_IO, name);
+    case EDQUOT:
+        raiseError(ERR_DISK_FULL, name);
+    default:
+        raiseError(ERR_DEVICE_IO, name);
     }
 }
 } // namespace

@@ -14,5 +14,9 @@ Platform& platform() {
     return *current;
 }
 
-void installPlatform(Platform* p) { current = p; }
-bool platformInstalled() { return current != nullptr; }
+void installPlatform(Platform* p) {
+    current = p;
+}
+bool platformInstalled() {
+    return current != nullptr;
+}

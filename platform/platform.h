@@ -54,11 +54,11 @@ struct Platform {
     // The BIOS keyboard status byte (lock states in bits 4..6), seeded from the host.
     std::atomic<uint8_t> keyboardStatus{0};
 
-protected:
+  protected:
     // Lets a backend react to a new handler (the headless one delivers frame 1's keys then).
     virtual void keyboardVectorChanged() {}
 
-private:
+  private:
     std::atomic<KeyboardVector> vector{nullptr};
 };
 

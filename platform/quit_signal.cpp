@@ -6,7 +6,9 @@
 
 static std::atomic<int> received{0};
 
-static void onSignal(int sig) { received.store(sig, std::memory_order_relaxed); }
+static void onSignal(int sig) {
+    received.store(sig, std::memory_order_relaxed);
+}
 
 void installQuitSignals() {
     struct sigaction sa {};
@@ -16,7 +18,9 @@ void installQuitSignals() {
     sigaction(SIGTERM, &sa, nullptr);
 }
 
-int pendingQuitSignal() { return received.load(std::memory_order_relaxed); }
+int pendingQuitSignal() {
+    return received.load(std::memory_order_relaxed);
+}
 
 void checkQuitSignal() {
     if (int sig = pendingQuitSignal()) throw QuitSignal{sig};

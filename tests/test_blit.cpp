@@ -130,9 +130,7 @@ TEST(Blit, ClipsToTheSurfaceEdges) {
         std::fill(page, page + PAGE_BYTES, 0);
         drawSpriteOpaque(page, c.x, c.y, {tile.data(), tile.size()});
         EXPECT_EQ(countNot(page, 0), c.drawn);
-        if (c.drawn) {
-            EXPECT_EQ(page[c.row * SCREEN_WIDTH + c.col], c.expected);
-        }
+        if (c.drawn) { EXPECT_EQ(page[c.row * SCREEN_WIDTH + c.col], c.expected); }
     }
 }
 

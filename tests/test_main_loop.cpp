@@ -6,10 +6,10 @@
 #include "app/key_script.h"
 #include "game/banks.h"
 #include "game/level.h"
-#include "game/player.h"
-#include "game/trig.h"
 #include "game/main_loop.h"
+#include "game/player.h"
 #include "game/state.h"
+#include "game/trig.h"
 #include "input/keyboard.h"
 #include "platform/headless/headless.h"
 

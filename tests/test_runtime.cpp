@@ -34,7 +34,8 @@ TEST(Numbers, RoundingIsToNearestWithTiesToEven) {
     struct Case {
         float v;
         int32_t r;
-    } cases[] = {{0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {15.5f, 16}, {-0.5f, 0}, {-1.5f, -2}, {318.5f, 318}, {319.5f, 320}};
+    } cases[] = {{0.5f, 0},  {1.5f, 2},   {2.5f, 2},     {15.5f, 16},
+                 {-0.5f, 0}, {-1.5f, -2}, {318.5f, 318}, {319.5f, 320}};
     for (auto c : cases) EXPECT_EQ(roundToInt32(c.v), c.r) << c.v;
     EXPECT_THROW(roundToInt16(40000.0f), RuntimeError);
     EXPECT_EQ(truncToInt16(-1.8f), -1);
@@ -57,9 +58,7 @@ TEST(Files, OpenCreatesMissingFileNeverTruncatesAndRefusesASecondOpen) {
     try {
         openFile(1, name);
         FAIL();
-    } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.code, 55);
-    }
+    } catch (const RuntimeError& e) { EXPECT_EQ(e.code, 55); }
     uint8_t back[8] = {};
     EXPECT_EQ(readFileBytes(1, 2, back, 8), 2u);
     EXPECT_EQ(back[0], 3);

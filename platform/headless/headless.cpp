@@ -5,7 +5,8 @@
 
 #include "platform/quit_signal.h"
 
-HeadlessPlatform::HeadlessPlatform(double start, uint64_t seed) : clockStart(start), fixedSeed(seed) {
+HeadlessPlatform::HeadlessPlatform(double start, uint64_t seed)
+    : clockStart(start), fixedSeed(seed) {
     random.seed(seed);
 }
 

@@ -37,17 +37,17 @@ struct HeadlessPlatform : Platform {
 
     std::array<uint8_t, PAGE_BYTES> display{};
     VideoMode videoMode = VIDEO_TEXT;
-    long retraceWaits = 0;  // frames shown so far
-    long framesShown = 0;   // copyPage calls into display memory
-    double clockStart;      // seconds since midnight at the first reading
+    long retraceWaits = 0;     // frames shown so far
+    long framesShown = 0;      // copyPage calls into display memory
+    double clockStart;         // seconds since midnight at the first reading
     double clockOverride = -1; // >= 0: timeOfDay returns this instead (tests)
     uint64_t fixedSeed;
     RandomSource random;
 
-protected:
+  protected:
     void keyboardVectorChanged() override;
 
-private:
+  private:
     void deliverFrame(long frame);
     std::map<long, std::vector<uint8_t>> pendingKeys;
 };
