@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # test.sh -- install what the build needs, build, and run the whole test suite
 #
-# Under CI (CI set) or with --full it also runs the suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer and fuzzes each loader for 30 seconds first.
+# Under CI (CI set) or with --full it first checks that every source file is formatted, and
+# after the suite fuzzes each loader for 30 seconds and runs the suite again under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -11,6 +12,7 @@ full=
 { [ -n "${CI:-}" ] || [ "${1:-}" = "--full" ]; } && full=1
 preset=release
 [ -n "$full" ] && preset=ci
+[ -n "$full" ] && ./scripts/check-format.sh
 cmake --preset "$preset" >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"

@@ -37,7 +37,7 @@ std::string screenshotFolder() {
 }
 
 // The icon zarko-assets drew beside the data files; a missing one leaves the system's icon.
-void loadIcon(SdlOptions& options) {
+void loadIcon(WindowSetup& options) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, ICON_FILE)) return;
@@ -54,7 +54,7 @@ void loadIcon(SdlOptions& options) {
 } // namespace
 
 int main() {
-    SdlOptions options;
+    WindowSetup options;
     options.writePng = writeIndexedPng;
     options.screenshotFolder = screenshotFolder();
     if (const char* data = std::getenv("ZARKO_DATA"); data && *data) {

@@ -21,7 +21,7 @@
 #include "platform/quit_signal.h"
 
 namespace {
-struct SimOptions {
+struct SimCommandLine {
     long frames = 700;
     uint64_t seed = 1;
     double clock = 43200.0;
@@ -40,7 +40,7 @@ void usage() {
         stderr);
 }
 
-bool parseArgs(int argc, char** argv, SimOptions& o) {
+bool parseArgs(int argc, char** argv, SimCommandLine& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--check" || a == "--weave") {
@@ -99,7 +99,7 @@ std::string readWhole(const std::string& path, bool& ok) {
 } // namespace
 
 int main(int argc, char** argv) {
-    SimOptions o;
+    SimCommandLine o;
     if (!parseArgs(argc, argv, o)) {
         usage();
         return 2;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "display/page.h"
-#include "platform/sdl/picture.h"
+#include "platform/sdl/page_to_window.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
+#include "display/image_bank.h"
 #include "display/sprite.h"
-#include "game/banks.h"
 
 namespace {
 constexpr int16_t CENTRE = -1;

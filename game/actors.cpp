@@ -54,9 +54,9 @@ void makeActor(int16_t x, int16_t y, int16_t kind, Actor& actor) {
 
 // Runs once per frame after spawnFromMap. A slot of any other kind is freed; the tick of every
 // visited slot advances, also of one freed just now.
-void updateActors(ActorTable& actors) {
+void updateActors(ActorTable& actorTable) {
     for (long i = ActorTable::lo; i <= ActorTable::hi; ++i) {
-        Actor& a = actors[i];
+        Actor& a = actorTable[i];
         if (a.active == 0) continue;
         if (a.kind == ACTOR_ENEMY)
             advanceEnemy(a, i);
@@ -68,20 +68,20 @@ void updateActors(ActorTable& actors) {
     }
 }
 
-void drawActors(uint8_t* dest, const ActorTable& actors, const ImageTable& enemyBank,
-                const ImageTable& enemyIndex, const ImageTable& explosionBank,
-                const ImageTable& explosionIndex) {
+void drawActors(uint8_t* dest, const ActorTable& actorTable, const ImageTable& enemyData,
+                const ImageTable& enemyStarts, const ImageTable& explosionData,
+                const ImageTable& explosionStarts) {
     for (long i = ActorTable::lo; i <= ActorTable::hi; ++i) {
-        const Actor& a = actors[i];
+        const Actor& a = actorTable[i];
         if (a.active == 0) continue;
         const ImageTable* data = nullptr;
         const ImageTable* index = nullptr;
         if (a.bank == BANK_ENEMY) {
-            data = &enemyBank;
-            index = &enemyIndex;
+            data = &enemyData;
+            index = &enemyStarts;
         } else if (a.bank == BANK_EXPLOSION) {
-            data = &explosionBank;
-            index = &explosionIndex;
+            data = &explosionData;
+            index = &explosionStarts;
         } else {
             continue;
         }

@@ -38,27 +38,27 @@ void turnToSpark(Shot& slot) {
 }
 } // namespace
 
-void drawMapSilhouettes(uint8_t* dest, const LevelMap& levelMap, const Level& level,
-                        const ImageTable& tileBank, const ImageTable& tileIndex) {
-    int first = level.mainColumn > 5 ? -4 : 0;
+void drawMapSilhouettes(uint8_t* dest, const LevelMap& levelCells, const Level& levelState,
+                        const ImageTable& tileData, const ImageTable& tileStarts) {
+    int first = levelState.mainColumn > 5 ? -4 : 0;
     for (int row = 0; row <= 10; ++row)
         for (int j = first; j <= 20; ++j) {
-            int16_t t = lowByte(levelMap(level.mainColumn + j, row));
+            int16_t t = lowByte(levelCells(levelState.mainColumn + j, row));
             if (t > 0)
-                drawSpriteSilhouette(dest, int16_t(16 * j - level.mainFine), int16_t(16 * row),
-                                     bankImage(tileBank, tileIndex, t), SILHOUETTE_COLOUR);
+                drawSpriteSilhouette(dest, int16_t(16 * j - levelState.mainFine), int16_t(16 * row),
+                                     bankImage(tileData, tileStarts, t), SILHOUETTE_COLOUR);
         }
 }
 
-void runCollisions(uint8_t* dest, const LevelMap& levelMap, const Level& level,
-                   const ImageTable& tileBank, const ImageTable& tileIndex,
-                   const ImageTable& enemyBank, const ImageTable& enemyIndex,
-                   const ImageTable& shipBank, const ImageTable& shipIndex, PlayerShip& ship,
-                   ShotTable& shots, MissileTable& missiles, ActorTable& actors) {
-    drawMapSilhouettes(dest, levelMap, level, tileBank, tileIndex);
+void runCollisions(uint8_t* dest, const LevelMap& levelCells, const Level& levelState,
+                   const ImageTable& tileData, const ImageTable& tileStarts,
+                   const ImageTable& enemyData, const ImageTable& enemyStarts,
+                   const ImageTable& shipData, const ImageTable& shipStarts, PlayerShip& ship,
+                   ShotTable& shotTable, MissileTable& missileTable, ActorTable& actorTable) {
+    drawMapSilhouettes(dest, levelCells, levelState, tileData, tileStarts);
 
-    const SpriteImage shipShape = bankImage(shipBank, shipIndex, SHIP_SHAPE);
-    const SpriteImage shotShape = bankImage(shipBank, shipIndex, SHOT_SHAPE);
+    const SpriteImage shipShape = bankImage(shipData, shipStarts, SHIP_SHAPE);
+    const SpriteImage shotShape = bankImage(shipData, shipStarts, SHOT_SHAPE);
 
     // Ship against scenery: the page holds only 0 and the silhouettes now.
     int16_t sx = px(ship.posX), sy = px(ship.posY);
@@ -67,49 +67,50 @@ void runCollisions(uint8_t* dest, const LevelMap& levelMap, const Level& level,
     // Shots against scenery.
     for (long row = 0; row <= 2; ++row)
         for (long slot = 0; slot <= 10; ++slot) {
-            Shot& s = shots(slot, row);
+            Shot& s = shotTable(slot, row);
             if (s.active == 0 || s.kind != SHOT_BULLET) continue;
             if (collideSpritePage(dest, px(s.posX), px(s.posY), shotShape) == SILHOUETTE_COLOUR)
                 turnToSpark(s);
         }
 
-    // Ship against actors: only the actor changes.
+    // Ship against actorTable: only the actor changes.
     for (long a = 0; a <= 50; ++a) {
-        Actor& actor = actors[a];
+        Actor& actor = actorTable[a];
         if (actor.active == 0) continue;
         if (collideSprites(sx, sy, shipShape, px(actor.posX), px(actor.posY),
-                           actorShape(actor, enemyBank, enemyIndex)) != 0)
+                           actorShape(actor, enemyData, enemyStarts)) != 0)
             replaceActor(actor);
     }
 
-    // Shots against actors. The kind is checked once: a shot that became a spark goes on through
-    // the remaining actors at its new place, 4 pixels higher for every further hit.
+    // Shots against actorTable. The kind is checked once: a shot that became a spark goes on
+    // through the remaining actorTable at its new place, 4 pixels higher for every further hit.
     for (long row = 0; row <= 2; ++row)
         for (long slot = 0; slot <= 10; ++slot) {
-            Shot& s = shots(slot, row);
+            Shot& s = shotTable(slot, row);
             if (s.active == 0 || s.kind != SHOT_BULLET) continue;
             for (long a = 0; a <= 50; ++a) {
-                Actor& actor = actors[a];
+                Actor& actor = actorTable[a];
                 if (actor.active == 0) continue;
                 if (collideSprites(px(s.posX), px(s.posY), shotShape, px(actor.posX),
-                                   px(actor.posY), actorShape(actor, enemyBank, enemyIndex)) != 0) {
+                                   px(actor.posY),
+                                   actorShape(actor, enemyData, enemyStarts)) != 0) {
                     replaceActor(actor);
                     turnToSpark(s);
                 }
             }
         }
 
-    // Missiles against actors, in flight or already in their impact animation.
+    // Missiles against actorTable, in flight or already in their impact animation.
     for (long m = 0; m <= 10; ++m) {
-        Missile& missile = missiles[m];
+        Missile& missile = missileTable[m];
         if (missile.active == 0) continue;
         for (long a = 0; a <= 50; ++a) {
-            Actor& actor = actors[a];
+            Actor& actor = actorTable[a];
             if (actor.active == 0) continue;
             SpriteImage missileShape =
-                bankImage(shipBank, shipIndex, long(missile.firstImage) + missile.animFrame);
+                bankImage(shipData, shipStarts, long(missile.firstImage) + missile.animFrame);
             if (collideSprites(px(missile.posX), px(missile.posY), missileShape, px(actor.posX),
-                               px(actor.posY), actorShape(actor, enemyBank, enemyIndex)) != 0) {
+                               px(actor.posY), actorShape(actor, enemyData, enemyStarts)) != 0) {
                 replaceActor(actor);
                 missile.needsTarget = -1;
                 missile.kind = MISSILE_IMPACT;

@@ -3,10 +3,10 @@
 
 #include "game/state.h"
 
-void drawMapSilhouettes(uint8_t* dest, const LevelMap& levelMap, const Level& level,
-                        const ImageTable& tileBank, const ImageTable& tileIndex);
-void runCollisions(uint8_t* dest, const LevelMap& levelMap, const Level& level,
-                   const ImageTable& tileBank, const ImageTable& tileIndex,
-                   const ImageTable& enemyBank, const ImageTable& enemyIndex,
-                   const ImageTable& shipBank, const ImageTable& shipIndex, PlayerShip& ship,
-                   ShotTable& shots, MissileTable& missiles, ActorTable& actors);
+void drawMapSilhouettes(uint8_t* dest, const LevelMap& levelCells, const Level& levelState,
+                        const ImageTable& tileData, const ImageTable& tileStarts);
+void runCollisions(uint8_t* dest, const LevelMap& levelCells, const Level& levelState,
+                   const ImageTable& tileData, const ImageTable& tileStarts,
+                   const ImageTable& enemyData, const ImageTable& enemyStarts,
+                   const ImageTable& shipData, const ImageTable& shipStarts, PlayerShip& ship,
+                   ShotTable& shotTable, MissileTable& missileTable, ActorTable& actorTable);

@@ -68,45 +68,48 @@ void placeFloorAndObstacles(LevelMap& levelMap) {
 }
 } // namespace
 
-void buildLevel(Level& level, LevelMap& levelMap, SceneryMap& sceneryMap) {
-    level = {};
-    level.scrollSpeed = 0.5f;
-    level.extraA = 0.1f;
-    level.extraB = 2.5f;
-    level.extraFlag = -1;
+void buildLevel(Level& levelState, LevelMap& levelCells, SceneryMap& sceneryCells) {
+    levelState = {};
+    levelState.scrollSpeed = 0.5f;
+    levelState.extraA = 0.1f;
+    levelState.extraB = 2.5f;
+    levelState.extraFlag = -1;
 
-    levelMap.cells = {};
-    placeSpawnCodes(levelMap);
-    placeScenery(sceneryMap);
+    levelCells.cells = {};
+    placeSpawnCodes(levelCells);
+    placeScenery(sceneryCells);
     for (long row = 0; row <= 10; ++row) {
-        setCellHigh(sceneryMap(144, row), END_WALL_TILE);
-        setCellLow(levelMap(512, row), END_WALL_TILE);
+        setCellHigh(sceneryCells(144, row), END_WALL_TILE);
+        setCellLow(levelCells(512, row), END_WALL_TILE);
     }
-    placeFloorAndObstacles(levelMap);
-    scrollStep(level);
+    placeFloorAndObstacles(levelCells);
+    scrollStep(levelState);
 }
 
-void scrollStep(Level& level) {
-    level.scrollX = float(static_cast<long double>(level.scrollX) + level.scrollSpeed);
-    if (level.scrollX >= LEVEL_SCROLL_LIMIT) {
-        level.scrollX = LEVEL_SCROLL_LIMIT;
-        level.atEnd = -1;
+void scrollStep(Level& levelState) {
+    levelState.scrollX =
+        float(static_cast<long double>(levelState.scrollX) + levelState.scrollSpeed);
+    if (levelState.scrollX >= LEVEL_SCROLL_LIMIT) {
+        levelState.scrollX = LEVEL_SCROLL_LIMIT;
+        levelState.atEnd = -1;
     }
-    int32_t main = roundToInt32(level.scrollX);
-    level.mainColumn = toInt16(main / 16);
-    level.mainFine = int16_t(main & 15);
-    float q = float(static_cast<long double>(level.scrollX) * FAR_LAYER_FACTOR);
+    int32_t main = roundToInt32(levelState.scrollX);
+    levelState.mainColumn = toInt16(main / 16);
+    levelState.mainFine = int16_t(main & 15);
+    float q = float(static_cast<long double>(levelState.scrollX) * FAR_LAYER_FACTOR);
     int32_t far = roundToInt32(q);
-    level.farColumn = toInt16(far / 16);
-    level.farFine = int16_t(far & 15);
+    levelState.farColumn = toInt16(far / 16);
+    levelState.farFine = int16_t(far & 15);
 
     // After the end the near layer runs on until it stands on a whole 16-pixel step. Its wrap
     // subtracts 2321, so positions 2320 and 0 both occur and show the same picture.
-    if (level.atEnd == 0 || level.nearFine != 0) {
-        level.nearX = roundToInt16(static_cast<long double>(level.nearX) +
-                                   static_cast<long double>(level.scrollSpeed) * NEAR_LAYER_FACTOR);
-        if (level.nearX > NEAR_LAYER_SPAN) level.nearX = int16_t(level.nearX - NEAR_LAYER_WRAP);
+    if (levelState.atEnd == 0 || levelState.nearFine != 0) {
+        levelState.nearX =
+            roundToInt16(static_cast<long double>(levelState.nearX) +
+                         static_cast<long double>(levelState.scrollSpeed) * NEAR_LAYER_FACTOR);
+        if (levelState.nearX > NEAR_LAYER_SPAN)
+            levelState.nearX = int16_t(levelState.nearX - NEAR_LAYER_WRAP);
     }
-    level.nearColumn = int16_t(level.nearX / 16);
-    level.nearFine = int16_t(level.nearX % 16);
+    levelState.nearColumn = int16_t(levelState.nearX / 16);
+    levelState.nearFine = int16_t(levelState.nearX % 16);
 }

@@ -7,6 +7,6 @@ constexpr float LEVEL_SCROLL_LIMIT = 7872.0f; // the anchor of column 512 at x 3
 constexpr int16_t NEAR_LAYER_SPAN = 2320;     // 145 columns of 16
 
 // Generates both maps and the record; sceneryMap must be all zero.
-void buildLevel(Level& level, LevelMap& levelMap, SceneryMap& sceneryMap);
+void buildLevel(Level& levelState, LevelMap& levelCells, SceneryMap& sceneryCells);
 // Advances the scroll by one frame; first thing in every frame.
-void scrollStep(Level& level);
+void scrollStep(Level& levelState);

@@ -62,26 +62,26 @@ long freeActorSlot(const ActorTable& actors) {
 }
 } // namespace
 
-void drawMapLayers(const LevelMap& levelMap, const SceneryMap& sceneryMap, const Level& level,
-                   int16_t front) {
+void drawMapLayers(const LevelMap& levelCells, const SceneryMap& sceneryCells,
+                   const Level& levelState, int16_t front) {
     if (front == -1)
-        drawNear(sceneryMap, level);
+        drawNear(sceneryCells, levelState);
     else
-        drawFarAndMain(levelMap, sceneryMap, level);
+        drawFarAndMain(levelCells, sceneryCells, levelState);
 }
 
 // With the table full a code stays in the map and is tried again on the next call while its
 // column is still the entering one; after that it is never looked at again.
-void spawnFromMap(ActorTable& actors, LevelMap& levelMap, const Level& level) {
-    long c = level.mainColumn + LAST_SCREEN_COLUMN;
+void spawnFromMap(ActorTable& actorTable, LevelMap& levelCells, const Level& levelState) {
+    long c = levelState.mainColumn + LAST_SCREEN_COLUMN;
     for (long row = 0; row <= 10; ++row) {
-        int16_t kind = highByte(levelMap(c, row));
+        int16_t kind = highByte(levelCells(c, row));
         if (kind == 0) continue;
-        long slot = freeActorSlot(actors);
+        long slot = freeActorSlot(actorTable);
         if (slot < 0) continue;
-        Actor copy = actors[slot];
+        Actor copy = actorTable[slot];
         makeActor(SCREEN_WIDTH, anchorY(row), kind, copy);
-        actors[slot] = copy;
-        setCellHigh(levelMap(c, row), 0);
+        actorTable[slot] = copy;
+        setCellHigh(levelCells(c, row), 0);
     }
 }

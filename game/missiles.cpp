@@ -58,9 +58,9 @@ void animate(Missile& m, long slot) {
 } // namespace
 
 // A full table launches nothing; the ship's cool-down has been reset all the same.
-void fireMissile(MissileTable& missiles, const PlayerShip& ship) {
+void fireMissile(MissileTable& missileTable, const PlayerShip& ship) {
     for (long slot = 0; slot <= MISSILE_SLOTS_LAST; ++slot) {
-        Missile& m = missiles[slot];
+        Missile& m = missileTable[slot];
         if (m.active == -1) continue;
         m.active = -1;
         m.posX = float((long double)ship.posX - 5);
@@ -77,22 +77,22 @@ void fireMissile(MissileTable& missiles, const PlayerShip& ship) {
 }
 
 // Called by the main loop after the shots move, before the collision phase.
-void updateMissiles(MissileTable& missiles, const ActorTable& actors, const TrigTable& sinTable,
-                    const TrigTable& cosTable) {
+void updateMissiles(MissileTable& missileTable, const ActorTable& actorTable,
+                    const TrigTable& sines, const TrigTable& cosines) {
     // A freed actor slot makes every missile aimed at it aim again, free missile slots included.
     for (long a = 0; a <= ACTOR_SLOTS_LAST; ++a) {
-        if (actors[a].active == -1) continue;
+        if (actorTable[a].active == -1) continue;
         for (long slot = 0; slot <= MISSILE_SLOTS_LAST; ++slot)
-            if (missiles[slot].targetIndex == a) missiles[slot].needsTarget = -1;
+            if (missileTable[slot].targetIndex == a) missileTable[slot].needsTarget = -1;
     }
 
     for (long slot = 0; slot <= MISSILE_SLOTS_LAST; ++slot) {
-        Missile& m = missiles[slot];
+        Missile& m = missileTable[slot];
         if (m.active == 0) continue;
         // The aim point is where the actor was when the missile aimed; it does not follow it.
-        if (m.needsTarget != 0) aim(m, slot, actors);
-        m.velX = float((long double)m.speed * cosTable[m.heading]);
-        m.velY = float((long double)m.speed * sinTable[m.heading]);
+        if (m.needsTarget != 0) aim(m, slot, actorTable);
+        m.velX = float((long double)m.speed * cosines[m.heading]);
+        m.velY = float((long double)m.speed * sines[m.heading]);
         m.posX = float((long double)m.posX + m.velX);
         m.posY = float((long double)m.posY + m.velY);
         if (m.posX < BOX_LEFT || m.posX > BOX_RIGHT || m.posY < BOX_TOP || m.posY > BOX_BOTTOM) {
@@ -104,9 +104,9 @@ void updateMissiles(MissileTable& missiles, const ActorTable& actors, const Trig
     }
 }
 
-void drawMissiles(const MissileTable& missiles) {
+void drawMissiles(const MissileTable& missileTable) {
     for (long slot = 0; slot <= MISSILE_SLOTS_LAST; ++slot) {
-        const Missile& m = missiles[slot];
+        const Missile& m = missileTable[slot];
         if (m.active == 0) continue;
         drawSpriteTransparent(page, roundToInt16(m.posX), roundToInt16(m.posY),
                               bankImage(shipBank, shipIndex, long(m.firstImage) + m.animFrame));

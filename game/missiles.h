@@ -3,8 +3,8 @@
 
 #include "game/state.h"
 
-void fireMissile(MissileTable& missiles, const PlayerShip& ship);
-void updateMissiles(MissileTable& missiles, const ActorTable& actors, const TrigTable& sinTable,
-                    const TrigTable& cosTable);
+void fireMissile(MissileTable& missileTable, const PlayerShip& ship);
+void updateMissiles(MissileTable& missileTable, const ActorTable& actorTable,
+                    const TrigTable& sines, const TrigTable& cosines);
 // Second step of drawPlayerObjects.
-void drawMissiles(const MissileTable& missiles);
+void drawMissiles(const MissileTable& missileTable);

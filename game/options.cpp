@@ -17,15 +17,15 @@ constexpr int16_t OPTION_FLAME_IMAGE = 6; // the ship's first flame frame, not a
 
 // Called by the main loop after the ship is drawn, so the options lie over it; the position
 // computed here is the one the next frame's volley fires from.
-void updateOptions(OptionTable& options, const PlayerShip& ship, const TrigTable& sinTable,
-                   const TrigTable& cosTable) {
+void updateOptions(OptionTable& optionTable, const PlayerShip& ship, const TrigTable& sines,
+                   const TrigTable& cosines) {
     optionTick = int16_t((optionTick + 1) & 7);
     for (long i = 0; i <= 1; ++i) {
-        OrbitOption& o = options[i];
+        OrbitOption& o = optionTable[i];
         o.angle = int16_t(o.angle + ORBIT_STEP);
         if (o.angle > 359) o.angle = int16_t(o.angle - 360);
-        o.orbitX = float((long double)cosTable[o.angle] * ORBIT_HALF_WIDTH);
-        o.orbitY = float((long double)sinTable[o.angle] * ORBIT_HALF_HEIGHT);
+        o.orbitX = float((long double)cosines[o.angle] * ORBIT_HALF_WIDTH);
+        o.orbitY = float((long double)sines[o.angle] * ORBIT_HALF_HEIGHT);
         o.posX = float((long double)ship.posX + ORBIT_CENTRE_RIGHT + o.orbitX);
         o.posY = float((long double)ship.posY + o.orbitY);
         if (optionTick == 1) {

@@ -4,5 +4,5 @@
 #include "game/state.h"
 
 // Moves, animates and draws both options (each over its own flame).
-void updateOptions(OptionTable& options, const PlayerShip& ship, const TrigTable& sinTable,
-                   const TrigTable& cosTable);
+void updateOptions(OptionTable& optionTable, const PlayerShip& ship, const TrigTable& sines,
+                   const TrigTable& cosines);

@@ -42,7 +42,7 @@ void updateTilt(const PlayerShip& ship) {
 }
 } // namespace
 
-void initPlayer(PlayerShip& ship, OptionTable& options) {
+void initPlayer(PlayerShip& ship, OptionTable& optionTable) {
     ship.posX = 10.0f;
     ship.posY = 85.0f;
     ship.velX = 1.0f;
@@ -56,7 +56,7 @@ void initPlayer(PlayerShip& ship, OptionTable& options) {
     ship.missileCooldown = 0;
     ship.missileReload = 8;
     for (long i = 0; i <= 1; ++i) {
-        OrbitOption& o = options[i];
+        OrbitOption& o = optionTable[i];
         o.angle = int16_t(i == 0 ? 0 : 180);
         o.firstImage = 10;
         o.animFrame = 0;
@@ -65,7 +65,7 @@ void initPlayer(PlayerShip& ship, OptionTable& options) {
     }
 }
 
-void readPlayerInput(PlayerShip& ship, ShotTable& shots, OptionTable& options,
+void readPlayerInput(PlayerShip& ship, ShotTable& shotTable, OptionTable& optionTable,
                      int16_t& quitRequested) {
     ship.velX = 0.0f;
     ship.velY = 0.0f;
@@ -80,7 +80,7 @@ void readPlayerInput(PlayerShip& ship, ShotTable& shots, OptionTable& options,
         ship.shotCooldown = int16_t(ship.shotCooldown - 1);
         if (ship.shotCooldown < 0) {
             ship.shotCooldown = ship.shotReload;
-            fireShots(shots, ship, options);
+            fireShots(shotTable, ship, optionTable);
         }
         ship.missileCooldown = int16_t(ship.missileCooldown - 1);
         if (ship.missileCooldown < 0) {
@@ -99,9 +99,9 @@ void readPlayerInput(PlayerShip& ship, ShotTable& shots, OptionTable& options,
     if (ship.posY < 0 || ship.posY > SHIP_MAX_Y) ship.posY = float(fallbackY);
 }
 
-void drawPlayerObjects(PlayerShip& ship, ShotTable& shots, MissileTable& missiles) {
-    drawShots(shots);
-    drawMissiles(missiles);
+void drawPlayerObjects(PlayerShip& ship, ShotTable& shotTable, MissileTable& missileTable) {
+    drawShots(shotTable);
+    drawMissiles(missileTable);
 
     shipDraw.tiltTick = int16_t((shipDraw.tiltTick & 3) + 1);
     if (shipDraw.tiltTick == 1) updateTilt(ship);

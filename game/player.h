@@ -3,9 +3,9 @@
 
 #include "game/state.h"
 
-void initPlayer(PlayerShip& ship, OptionTable& options);
+void initPlayer(PlayerShip& ship, OptionTable& optionTable);
 // Polls the keys: Escape sets quitRequested to -1, Space fires, the arrows move the ship.
-void readPlayerInput(PlayerShip& ship, ShotTable& shots, OptionTable& options,
+void readPlayerInput(PlayerShip& ship, ShotTable& shotTable, OptionTable& optionTable,
                      int16_t& quitRequested);
-// Draws the shots, the missiles, then the exhaust flame and the ship.
-void drawPlayerObjects(PlayerShip& ship, ShotTable& shots, MissileTable& missiles);
+// Draws the shotTable, the missileTable, then the exhaust flame and the ship.
+void drawPlayerObjects(PlayerShip& ship, ShotTable& shotTable, MissileTable& missileTable);

@@ -36,21 +36,21 @@ void fireInto(ShotTable& shots, long row, long double x, long double y, int16_t 
 
 // The toggle flips once per shot, so with all three sources firing each source's picture
 // alternates from one volley to the next.
-void fireShots(ShotTable& shots, const PlayerShip& ship, const OptionTable& options) {
+void fireShots(ShotTable& shotTable, const PlayerShip& ship, const OptionTable& optionTable) {
     for (long i = 0; i <= 1; ++i) {
-        const OrbitOption& o = options[i];
-        fireInto(shots, i + 1, (long double)o.posX + 16, (long double)o.posY + 4, o.shotSpeed,
+        const OrbitOption& o = optionTable[i];
+        fireInto(shotTable, i + 1, (long double)o.posX + 16, (long double)o.posY + 4, o.shotSpeed,
                  OPTION_SHOT_IMAGE);
     }
-    fireInto(shots, 0, (long double)ship.posX + 15, (long double)ship.posY + 4, ship.shotSpeed,
+    fireInto(shotTable, 0, (long double)ship.posX + 15, (long double)ship.posY + 4, ship.shotSpeed,
              SHIP_SHOT_IMAGE);
 }
 
 // Called by the main loop after the actors move, before the missiles do.
-void updateShots(ShotTable& shots) {
+void updateShots(ShotTable& shotTable) {
     for (long row = 0; row <= 2; ++row)
         for (long slot = 0; slot <= SHOT_SLOTS_LAST; ++slot) {
-            Shot& s = shots(slot, row);
+            Shot& s = shotTable(slot, row);
             if (s.active == 0) continue;
             s.posX = float((long double)s.posX + s.velX);
             s.posY = float((long double)s.posY + s.velY);
@@ -78,10 +78,10 @@ void makeSpark(int16_t x, int16_t y, int16_t kind, Shot& shot) {
     shot.animTick = 0;
 }
 
-void drawShots(const ShotTable& shots) {
+void drawShots(const ShotTable& shotTable) {
     for (long row = 0; row <= 2; ++row)
         for (long slot = 0; slot <= SHOT_SLOTS_LAST; ++slot) {
-            const Shot& s = shots(slot, row);
+            const Shot& s = shotTable(slot, row);
             if (s.active == 0) continue;
             drawSpriteTransparent(page, roundToInt16(s.posX), roundToInt16(s.posY),
                                   bankImage(shipBank, shipIndex, long(s.firstImage) + s.animFrame));

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "display/image_bank.h"
 #include "platform/platform.h"
 #include "runtime/table.h"
 
@@ -84,7 +85,6 @@ using OptionTable = Table<OrbitOption, 0, 1>;
 using ActorTable = Table<Actor, 0, 50>;
 using LevelMap = Table2<int16_t, 0, 512, 0, 10>;   // (column, row)
 using SceneryMap = Table2<int16_t, 0, 144, 0, 10>; // (column, row)
-using ImageTable = DynTable<int16_t>;              // a bank's data or index array, from 1
 
 // The ship's drawing state, zero at program start.
 struct ShipDrawState {

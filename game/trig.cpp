@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-void buildTrigTables(TrigTable& sinTable, TrigTable& cosTable) {
+void buildTrigTables(TrigTable& sines, TrigTable& cosines) {
     for (int i = 0; i <= 359; ++i) {
         float a = float((long double)i * (long double)TRIG_PI / 180.0L);
-        sinTable[i] = float(std::sin((long double)a));
-        cosTable[i] = float(std::cos((long double)a));
+        sines[i] = float(std::sin((long double)a));
+        cosines[i] = float(std::cos((long double)a));
     }
 }

@@ -7,4 +7,4 @@
 // the tables are built with it, so entry 90 of cosTable is about -1.63e-7, not 0.
 constexpr float TRIG_PI = 3.141593f;
 
-void buildTrigTables(TrigTable& sinTable, TrigTable& cosTable);
+void buildTrigTables(TrigTable& sines, TrigTable& cosines);

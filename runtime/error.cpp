@@ -43,8 +43,8 @@ static std::string describe(int code, const std::string& subject) {
     return s + errorText(code) + " (" + std::to_string(code) + ")";
 }
 
-RuntimeError::RuntimeError(int code, std::string subject)
-    : std::runtime_error(describe(code, subject)), code(code), subject(std::move(subject)) {}
+RuntimeError::RuntimeError(int errorCode, std::string about)
+    : std::runtime_error(describe(errorCode, about)), code(errorCode), subject(std::move(about)) {}
 
 void raiseError(int code, std::string subject) {
     throw RuntimeError(code, std::move(subject));

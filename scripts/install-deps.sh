@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # install-deps.sh -- installs the Debian packages the build needs, where any are missing
 set -euo pipefail
-packages=(g++ clang cmake make pkg-config libclang-rt-dev libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libgmock-dev
+packages=(g++ clang clang-format cmake make pkg-config libclang-rt-dev libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libgmock-dev
           libbenchmark-dev)
 missing=()
 for p in "${packages[@]}"; do

@@ -265,7 +265,7 @@ TEST(SdlScreenshot, F12SavesTheFrameOnScreenAndNeverReachesTheGame) {
     TempFolder dir;
     pngsWritten = 0;
     bytesSeen.clear();
-    SdlOptions options;
+    WindowSetup options;
     options.writePng = countingWriter;
     options.screenshotFolder = dir.str();
     testing::internal::CaptureStdout();

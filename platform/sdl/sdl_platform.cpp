@@ -169,13 +169,13 @@ uint8_t lockKeyStatus() {
 
 // The main thread's side: events to the keyboard vector and the window, frames to the screen.
 struct Presenter {
-    Presenter(const char* name, SdlPlatform& platform, GameWindow& w, const SdlOptions& o)
+    Presenter(const char* name, SdlPlatform& platform, GameWindow& w, const WindowSetup& o)
         : prog(name), p(platform), window(w), options(o) {}
 
     const char* prog;
     SdlPlatform& p;
     GameWindow& window;
-    const SdlOptions& options;
+    const WindowSetup& options;
     KeyTranslator keys;
     PadTranslator pads;
     PadDevices devices;
@@ -340,7 +340,7 @@ struct Presenter {
 };
 } // namespace
 
-int runWithSdl(const char* prog, int (*body)(), const SdlOptions& options) {
+int runWithSdl(const char* prog, int (*body)(), const WindowSetup& options) {
     // SIGINT and SIGTERM reach the game's retrace wait through quit_signal, not through SDL.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     installQuitSignals();

@@ -10,7 +10,7 @@
 
 // What main hands the backend beside the game: the backend writes no file format and reads no
 // picture of its own.
-struct SdlOptions {
+struct WindowSetup {
     // Writes the screenshots; without it F12 saves nothing.
     IndexedPngWriter writePng = nullptr;
     // Where screenshots go; empty: the current folder.
@@ -26,4 +26,4 @@ struct SdlOptions {
 // window is minimised or without focus the game waits in its retrace wait. Returns body's exit
 // code; without a display, or when SDL refuses the window or fails later, it prints one line
 // "prog: ..." on stderr and returns 1.
-int runWithSdl(const char* prog, int (*body)(), const SdlOptions& options = {});
+int runWithSdl(const char* prog, int (*body)(), const WindowSetup& options = {});

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/sdl/picture.h"
+#include "platform/sdl/page_to_window.h"
 
 // What the game published: display memory and the colour registers of the same moment.
 struct PublishedFrame {

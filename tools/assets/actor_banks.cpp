@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "tools/assets/art_file.h"
-#include "tools/assets/banks.h"
+#include "tools/assets/bank_art.h"
 
 Picture explosionFrame(int frame) {
     // 24 x 24, centred at (11.5, 11.5). Heat grows then falls; the fireball turns to smoke

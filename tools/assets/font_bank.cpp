@@ -1,6 +1,6 @@
 // font_bank.cpp -- the font bank: image k is the glyph of code k + 31, for the codes 32..255
 #include "tools/assets/art_file.h"
-#include "tools/assets/banks.h"
+#include "tools/assets/bank_art.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tools/assets/art_file.h"
-#include "tools/assets/banks.h"
+#include "tools/assets/bank_art.h"
 #include "tools/assets/icon.h"
 #include "tools/assets/palette_art.h"
 #include "tools/assets/preview.h"

@@ -3,7 +3,7 @@
 #include <numbers>
 
 #include "tools/assets/art_file.h"
-#include "tools/assets/banks.h"
+#include "tools/assets/bank_art.h"
 
 namespace {
 

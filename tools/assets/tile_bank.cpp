@@ -2,7 +2,7 @@
 // and the near-layer pieces (22-31), all drawn here with light from the upper left.
 #include <cmath>
 
-#include "tools/assets/banks.h"
+#include "tools/assets/bank_art.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-// test_sdl_picture.cpp -- colour expansion, page conversion and the picture's rectangle
+// test_sdl_page_to_window.cpp -- colour expansion, page conversion and the picture's rectangle
 #include <array>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "platform/sdl/picture.h"
+#include "platform/sdl/page_to_window.h"
 
 TEST(SdlPicture, SixBitComponentsWidenToEightBits) {
     const int cases[][2] = {{0, 0}, {1, 4}, {15, 60}, {16, 65}, {32, 130}, {62, 251}, {63, 255}};

@@ -1,4 +1,5 @@
-// picture.h -- the 320 x 200 picture through the colour registers, and where it goes in the window
+// page_to_window.h -- the 320 x 200 picture through the colour registers, and where it goes in the
+// window
 #pragma once
 
 #include <SDL.h>

@@ -1,4 +1,4 @@
-// banks.h -- the five banks the game draws from, each built from its art sources
+// bank_art.h -- the five banks the game draws from, each built from its art sources
 #pragma once
 
 #include "tools/assets/bank_file.h"

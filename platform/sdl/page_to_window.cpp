@@ -1,5 +1,6 @@
-// picture.cpp -- colour lookup, page conversion and the picture's rectangle in each scaling mode
-#include "platform/sdl/picture.h"
+// page_to_window.cpp -- colour lookup, page conversion and the picture's rectangle in each scaling
+// mode
+#include "platform/sdl/page_to_window.h"
 
 #include <algorithm>
 #include <cmath>
