@@ -48,5 +48,8 @@ if(bad)
   message(FATAL_ERROR "${FOLDER}/: ${count} include(s) against the layers")
 endif()
 if(STAMP)
+  # a fresh build folder has no include-check/ yet, and make does not create it
+  get_filename_component(stampDir "${STAMP}" DIRECTORY)
+  file(MAKE_DIRECTORY "${stampDir}")
   file(TOUCH "${STAMP}")
 endif()
