@@ -92,48 +92,49 @@ std::atomic<long> retraces{0};
 std::atomic<long> whileAwayFirst{-1}, whileAwayLast{-1};
 std::atomic<bool> escapeSeen{false};
 
-// Runs on the presenter's thread. The marker key A comes right after the focus loss, so when
-// it arrives the gate is shut: from then on at most the wait already under way may return.
-void awayHandler(uint8_t b) {
-    if (b == 0x1E) {
-        whileAwayFirst = retraces.load();
-        SDL_Delay(150);
-        whileAwayLast = retraces.load();
-        pushWindowEvent(GAINED);
-        pushKey(SDL_SCANCODE_ESCAPE);
-    }
+void watchEscape(uint8_t b) {
     if (b == 0x01) escapeSeen = true;
+}
+
+// The focus goes while the game runs; the count of retraces is read twice while it is away,
+// then the focus comes back with Escape.
+void awayAndBack() {
+    while (retraces.load() < 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    pushWindowEvent(LOST);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    whileAwayFirst = retraces.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    whileAwayLast = retraces.load();
+    pushWindowEvent(GAINED);
+    pushKey(SDL_SCANCODE_ESCAPE);
 }
 
 int gameLeftAlone() {
     platform().setVideoMode(VIDEO_320X200X256);
-    platform().setKeyboardVector(awayHandler);
-    pushWindowEvent(LOST);
-    pushKey(SDL_SCANCODE_A);
+    platform().setKeyboardVector(watchEscape);
+    std::thread desktop(awayAndBack);
     for (int frame = 0; frame < 2000 && !escapeSeen.load(); ++frame) {
         waitRetrace();
         ++retraces;
     }
+    desktop.join();
     platform().setKeyboardVector(nullptr);
     platform().setVideoMode(VIDEO_TEXT);
     return escapeSeen.load() ? 0 : 2;
 }
 
-void closeWhileAway(uint8_t b) {
-    if (b == 0x1E) {
+int gameClosedWhileMinimised() {
+    platform().setVideoMode(VIDEO_320X200X256);
+    platform().setKeyboardVector(watchEscape);
+    pushWindowEvent(MINIMISED);
+    std::thread desktop([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         SDL_Event e{};
         e.type = SDL_QUIT;
         SDL_PushEvent(&e);
-    }
-    if (b == 0x01) escapeSeen = true;
-}
-
-int gameClosedWhileMinimised() {
-    platform().setVideoMode(VIDEO_320X200X256);
-    platform().setKeyboardVector(closeWhileAway);
-    pushWindowEvent(MINIMISED);
-    pushKey(SDL_SCANCODE_A);
+    });
     while (!escapeSeen.load()) waitRetrace();
+    desktop.join();
     platform().setKeyboardVector(nullptr);
     platform().setVideoMode(VIDEO_TEXT);
     return 0;

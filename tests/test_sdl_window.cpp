@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/leave.h"
@@ -78,16 +79,21 @@ int closingGame() {
 
 std::mutex recordLock;
 std::vector<int> recorded;
+std::thread::id gameThread;
+bool allOnGameThread = true;
 void recordByte(uint8_t b) {
     std::lock_guard g(recordLock);
     recorded.push_back(b);
+    allOnGameThread = allOnGameThread && std::this_thread::get_id() == gameThread;
 }
 size_t recordedCount() {
     std::lock_guard g(recordLock);
     return recorded.size();
 }
 
+size_t deliveredBeforeWait = 0;
 int typingGame() {
+    gameThread = std::this_thread::get_id();
     Platform& p = platform();
     p.setVideoMode(VIDEO_320X200X256);
     p.setKeyboardVector(recordByte);
@@ -108,6 +114,9 @@ int typingGame() {
     focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED; // the game waits until then
     pushEvent(focus);
     pushEvent(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE));
+    // Nothing reaches the handler between retrace waits, however long the frame takes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    deliveredBeforeWait = recordedCount();
     // Escape's make is the last byte; the rest arrive before it.
     for (int frame = 0; frame < 700; ++frame) {
         waitRetrace();
@@ -198,10 +207,12 @@ TEST(SdlBackend, ClosingTheWindowEndsTheGameWithExitCodeZero) {
     EXPECT_FALSE(platformInstalled());
 }
 
-TEST(SdlBackend, KeyEventsReachTheHandlerAsKeyboardBytes) {
+TEST(SdlBackend, KeyEventsReachTheHandlerAsKeyboardBytesInTheRetraceWait) {
     VideoDriver dummy("dummy");
     recorded.clear();
     EXPECT_EQ(runWithSdl("test", typingGame), 0);
+    EXPECT_EQ(deliveredBeforeWait, 0u);
+    EXPECT_TRUE(allOnGameThread);
     // Up, its repeat, Alt's make and break, Space, then focus loss lets go of Space and Up; F11,
     // Alt+Enter and the late release of Space send nothing.
     EXPECT_EQ(recorded,

@@ -19,6 +19,7 @@
 #include "platform/random_source.h"
 #include "platform/sdl/focus.h"
 #include "platform/sdl/gamepad.h"
+#include "platform/sdl/key_queue.h"
 #include "platform/sdl/key_table.h"
 #include "platform/sdl/retrace_clock.h"
 #include "platform/sdl/screenshot.h"
@@ -76,6 +77,7 @@ struct SdlPlatform : Platform {
     bool published = false;
 
     FrameMailbox mailbox;
+    KeyByteQueue keyBytes;
     PauseGate away;
     uint32_t wakeEvent = 0;
     std::atomic<bool> wakePending{false};
@@ -114,14 +116,15 @@ void SdlPlatform::throwIfWindowFailed() {
 void SdlPlatform::waitRetrace() {
     checkQuitSignal();
     throwIfWindowFailed();
-    // A closed window holds Escape down until the game has seen it, even one whose handler
-    // was installed after the close.
-    if (closeRequested.load()) deliverKeyByte(ESCAPE_MAKE);
     away.pass([&] {
         checkQuitSignal();
         throwIfWindowFailed();
     });
     retrace.wait();
+    keyBytes.drain([&](uint8_t b) { deliverKeyByte(b); });
+    // A closed window holds Escape down until the game has seen it, even one whose handler
+    // was installed after the close.
+    if (closeRequested.load()) deliverKeyByte(ESCAPE_MAKE);
     checkQuitSignal();
     throwIfWindowFailed();
     // Colour registers changed without a new page (a fade over a still picture) show too.
@@ -185,7 +188,7 @@ struct Presenter {
     bool dirty = false;
 
     void deliver(const KeyBytes& b) {
-        for (int i = 0; i < b.count; ++i) p.deliverKeyByte(b.bytes[i]);
+        for (int i = 0; i < b.count; ++i) p.keyBytes.push(b.bytes[i]);
     }
     void deliver(const KeyBytesList& list) {
         for (int i = 0; i < list.count; ++i) deliver(list.items[size_t(i)]);
@@ -301,7 +304,6 @@ struct Presenter {
     void requestClose() {
         if (p.closeRequested.exchange(true)) return;
         holdWhileAway();
-        p.deliverKeyByte(ESCAPE_MAKE);
     }
 
     // Shuts the game's gate while its shown window is minimised or unfocused, as soon as the
