@@ -14,6 +14,7 @@
 #include "app/leave.h"
 #include "app/png_file.h"
 #include "app/random_keys.h"
+#include "app/sim_command_line.h"
 #include "app/state_dump.h"
 #include "game/startup.h"
 #include "game/state.h"
@@ -21,62 +22,6 @@
 #include "platform/quit_signal.h"
 
 namespace {
-struct SimCommandLine {
-    long frames = 700;
-    uint64_t seed = 1;
-    double clock = 43200.0;
-    std::string keys, png, state, data, map;
-    long pngEvery = 1;
-    bool check = false;
-    std::optional<uint64_t> randomKeys;
-    bool weave = false;
-};
-
-void usage() {
-    std::fputs(
-        "usage: zarko-sim [--frames N] [--seed S] [--clock SECONDS] [--keys FILE]\n"
-        "                 [--png DIR] [--png-every K] [--state FILE] [--data DIR] [--check]\n"
-        "                 [--weave] [--random-keys SEED] [--map FILE]\n",
-        stderr);
-}
-
-bool parseArgs(int argc, char** argv, SimCommandLine& o) {
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--check" || a == "--weave") {
-            (a == "--check" ? o.check : o.weave) = true;
-            continue;
-        }
-        if (i + 1 >= argc) return false;
-        std::string v = argv[++i];
-        try {
-            if (a == "--frames")
-                o.frames = std::stol(v);
-            else if (a == "--seed")
-                o.seed = std::stoull(v);
-            else if (a == "--clock")
-                o.clock = std::stod(v);
-            else if (a == "--keys")
-                o.keys = v;
-            else if (a == "--png")
-                o.png = v;
-            else if (a == "--png-every")
-                o.pngEvery = std::stol(v);
-            else if (a == "--state")
-                o.state = v;
-            else if (a == "--data")
-                o.data = v;
-            else if (a == "--map")
-                o.map = v;
-            else if (a == "--random-keys")
-                o.randomKeys = std::stoull(v);
-            else
-                return false;
-        } catch (...) { return false; }
-    }
-    return o.frames >= 1 && o.pngEvery >= 1 && o.clock >= 0 && o.clock < 86400;
-}
-
 // The two maps, each a list of columns of their 11 rows, every cell as its int16 value.
 template <typename Map> void writeMapJson(std::FILE* f, const char* name, const Map& map) {
     std::fprintf(f, "\"%s\":[", name);
@@ -100,10 +45,7 @@ std::string readWhole(const std::string& path, bool& ok) {
 
 int main(int argc, char** argv) {
     SimCommandLine o;
-    if (!parseArgs(argc, argv, o)) {
-        usage();
-        return 2;
-    }
+    if (std::optional<int> end = readSimCommandLine(argc, argv, o)) return *end;
     // Output paths are taken before --data moves into the data folder.
     std::FILE* state = nullptr;
     if (!o.state.empty() && !(state = std::fopen(o.state.c_str(), "w"))) {

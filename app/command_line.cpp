@@ -1,0 +1,67 @@
+// command_line.cpp -- whole numbers with ranges, one line per usage error, --help and --version
+#include "app/command_line.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/version.h"
+
+CLI::Validator wholeNumber(uint64_t lo, uint64_t hi) {
+    std::string range = std::to_string(lo) + " to " + std::to_string(hi);
+    return CLI::Validator(
+        [lo, hi, range](std::string& text) -> std::string {
+            uint64_t v = 0;
+            const char* end = text.data() + text.size();
+            auto [stop, ec] = std::from_chars(text.data(), end, v);
+            bool digits =
+                !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+            if (!digits || stop != end) return "'" + text + "' is not a whole number";
+            if (ec == std::errc::result_out_of_range || v < lo || v > hi)
+                return "'" + text + "' is out of range " + range;
+            return {};
+        },
+        range);
+}
+
+CLI::Validator decimalNumber(double lo, double hi) {
+    std::string range = CLI::detail::to_string(lo) + " to under " + CLI::detail::to_string(hi);
+    return CLI::Validator(
+        [lo, hi, range](std::string& text) -> std::string {
+            double v = 0;
+            const char* end = text.data() + text.size();
+            auto [stop, ec] = std::from_chars(text.data(), end, v);
+            if (text.empty() || ec != std::errc{} || stop != end || !std::isfinite(v))
+                return "'" + text + "' is not a number";
+            if (v < lo || v >= hi) return "'" + text + "' is out of range " + range;
+            return {};
+        },
+        range);
+}
+
+bool stdoutWritten(const char* prog) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+    std::fprintf(stderr, "%s: standard output: %s\n", prog, std::strerror(errno ? errno : EIO));
+    return false;
+}
+
+std::optional<int> parseCommandLine(CLI::App& app, const char* prog, int argc, char** argv) {
+    app.set_version_flag("--version", std::string(prog) + " " + ZARKO_VERSION,
+                         "print the version and end");
+    app.set_help_flag("-h,--help", "print this help and end");
+    try {
+        app.parse(argc, argv);
+        return std::nullopt;
+    } catch (const CLI::CallForHelp&) {
+        std::fputs(app.help().c_str(), stdout);
+    } catch (const CLI::CallForVersion& e) {
+        std::printf("%s\n", e.what());
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "%s: %s\n", prog, e.what());
+        return 2;
+    }
+    return stdoutWritten(prog) ? 0 : 1;
+}
