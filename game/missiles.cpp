@@ -80,10 +80,11 @@ void fireMissile(MissileTable& missileTable, const PlayerShip& ship) {
 void updateMissiles(MissileTable& missileTable, const ActorTable& actorTable,
                     const TrigTable& sines, const TrigTable& cosines) {
     // A freed actor slot makes every missile aimed at it aim again, free missile slots included.
-    for (long a = 0; a <= ACTOR_SLOTS_LAST; ++a) {
-        if (actorTable[a].active == -1) continue;
-        for (long slot = 0; slot <= MISSILE_SLOTS_LAST; ++slot)
-            if (missileTable[slot].targetIndex == a) missileTable[slot].needsTarget = -1;
+    for (long slot = 0; slot <= MISSILE_SLOTS_LAST; ++slot) {
+        Missile& m = missileTable[slot];
+        if (m.targetIndex >= 0 && m.targetIndex <= ACTOR_SLOTS_LAST &&
+            actorTable[m.targetIndex].active != -1)
+            m.needsTarget = -1;
     }
 
     for (long slot = 0; slot <= MISSILE_SLOTS_LAST; ++slot) {

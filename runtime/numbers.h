@@ -6,26 +6,35 @@
 
 #include "runtime/error.h"
 
+// Rounding in the current mode (the game never leaves the default, nearest with ties to even).
+// rint is built in, where nearbyint is a library call that saves and restores the whole
+// floating-point environment to keep the inexact flag, which nothing here reads.
+inline long double roundNearest(long double v) {
+    return __builtin_rintl(v);
+}
+
 // Rounds to the nearest integer, ties to even (the default rounding mode), as a 32-bit integer.
 // A value outside the 32-bit range raises "Overflow", as a store into an integer would.
 inline int32_t roundToInt32(long double v) {
-    long double r = std::nearbyint(v);
+    long double r = roundNearest(v);
     if (!(r >= -2147483648.0L && r <= 2147483647.0L)) raiseError(ERR_OVERFLOW);
     return int32_t(r);
 }
 
 // Rounds to nearest, ties to even, into a 16-bit integer; out of range raises "Overflow".
+// The whole number in range converts through double exactly, without switching the x87 unit
+// to truncation for the store.
 inline int16_t roundToInt16(long double v) {
-    long double r = std::nearbyint(v);
+    long double r = roundNearest(v);
     if (!(r >= -32768.0L && r <= 32767.0L)) raiseError(ERR_OVERFLOW);
-    return int16_t(r);
+    return int16_t(double(r));
 }
 
 // Truncates toward zero into a 16-bit integer; out of range raises "Overflow".
 inline int16_t truncToInt16(long double v) {
     long double r = std::trunc(v);
     if (!(r >= -32768.0L && r <= 32767.0L)) raiseError(ERR_OVERFLOW);
-    return int16_t(r);
+    return int16_t(double(r));
 }
 
 // A 16-bit store of a value already known to be an integer; out of range raises "Overflow".
