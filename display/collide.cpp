@@ -49,6 +49,11 @@ template <bool SIGNED> struct ContactOp {
 
 } // namespace
 
+SpriteExtent spriteExtent(SpriteImage image) {
+    const spriteclip::ImageView v = spriteclip::viewImage(image);
+    return {v.width, v.height};
+}
+
 int16_t collideSpritePage(const uint8_t* surface, int16_t x, int16_t y, SpriteImage image) {
     const spriteclip::ImageView v = spriteclip::viewImage(image);
     Clip c;
@@ -73,6 +78,28 @@ int16_t collideSprites(int16_t x1, int16_t y1, SpriteImage image1, int16_t x2, i
                                      spriteclip::pixelOffset(v1, c.srcCol, c.srcRow)};
     const Plane<const uint8_t> second{v2.bytes, v2.size, v2.width,
                                       spriteclip::pixelOffset(v2, c.dstCol, c.dstRow)};
+    ContactOp<false> op;
+    walkRows(first, second, c.width, c.height, op);
+    return op.hit;
+}
+
+int16_t collideSpritesOnSurface(int16_t x1, int16_t y1, SpriteImage image1, int16_t x2, int16_t y2,
+                                SpriteImage image2) {
+    const spriteclip::ImageView v1 = spriteclip::viewImage(image1);
+    const spriteclip::ImageView v2 = spriteclip::viewImage(image2);
+    // The visible part of image2 first, then image1 over that part alone.
+    Clip on;
+    if (!spriteclip::clipRect(v2.width, v2.height, x2, y2, SCREEN_WIDTH, SCREEN_HEIGHT, on))
+        return 0;
+    Clip c;
+    if (!spriteclip::clipRect(v1.width, v1.height, x1 - on.dstCol, y1 - on.dstRow, on.width,
+                              on.height, c))
+        return 0;
+    const Plane<const uint8_t> first{v1.bytes, v1.size, v1.width,
+                                     spriteclip::pixelOffset(v1, c.srcCol, c.srcRow)};
+    const Plane<const uint8_t> second{
+        v2.bytes, v2.size, v2.width,
+        spriteclip::pixelOffset(v2, on.srcCol + c.dstCol, on.srcRow + c.dstRow)};
     ContactOp<false> op;
     walkRows(first, second, c.width, c.height, op);
     return op.hit;

@@ -14,6 +14,13 @@ struct SpriteImage {
     std::size_t size;     // bytes available from there to the end of the bank
 };
 
+// The width and height an image's header gives (missing header bytes read as 0); a side of 0 or
+// less means the image has no pixels.
+struct SpriteExtent {
+    int width, height;
+};
+SpriteExtent spriteExtent(SpriteImage image);
+
 // Every blitter clips to the 320 x 200 surface: exactly the pixels with 0 <= x + i <= 319 and
 // 0 <= y + j <= 199 are processed. Pixel value 0 is empty in every mode but the opaque one.
 void drawSpriteOpaque(uint8_t* dest, int16_t x, int16_t y, SpriteImage image);
@@ -31,3 +38,7 @@ int16_t collideSpritePage(const uint8_t* surface, int16_t x, int16_t y, SpriteIm
 // image2's pixel (1..255) at the first place, in image1's scan order, where both are non-zero.
 int16_t collideSprites(int16_t x1, int16_t y1, SpriteImage image1, int16_t x2, int16_t y2,
                        SpriteImage image2);
+// The same test over only the places that lie on the 320 x 200 surface: what collideSpritePage
+// finds for image1 on a clear page that holds image2 drawn at (x2, y2).
+int16_t collideSpritesOnSurface(int16_t x1, int16_t y1, SpriteImage image1, int16_t x2, int16_t y2,
+                                SpriteImage image2);

@@ -1,15 +1,17 @@
-// collisions.cpp -- the collision phase: scenery silhouettes, then every contact of the frame
+// collisions.cpp -- the collision phase: sprites against the scenery, then every contact
 #include "game/collisions.h"
+
+#include <algorithm>
 
 #include "display/page.h"
 #include "display/sprite.h"
 #include "game/actors.h"
 #include "game/banks.h"
+#include "game/map_layers.h"
 #include "game/shots.h"
 #include "runtime/numbers.h"
 
 namespace {
-constexpr int16_t SILHOUETTE_COLOUR = 15;
 constexpr long SHIP_SHAPE = 3;  // level flight, whatever tilt is shown
 constexpr long SHOT_SHAPE = 16; // every shot, the ship's own included
 constexpr int16_t SPARK_RISE = 4;
@@ -36,88 +38,179 @@ void turnToSpark(Shot& slot) {
     makeSpark(px(slot.posX), int16_t(px(slot.posY) - SPARK_RISE), SHOT_SPARK, copy);
     slot = copy;
 }
-} // namespace
+// A sprite as the contact tests take it: its rounded place, its shape and the shape's extent.
+struct Body {
+    int16_t x, y;
+    SpriteImage shape;
+    SpriteExtent extent;
+};
 
-void drawMapSilhouettes(uint8_t* dest, const LevelMap& levelCells, const Level& levelState,
-                        const ImageTable& tileData, const ImageTable& tileStarts) {
-    int first = levelState.mainColumn > 5 ? -4 : 0;
-    for (int row = 0; row <= 10; ++row)
-        for (int j = first; j <= 20; ++j) {
-            int16_t t = lowByte(levelCells(levelState.mainColumn + j, row));
-            if (t > 0)
-                drawSpriteSilhouette(dest, int16_t(16 * j - levelState.mainFine), int16_t(16 * row),
-                                     bankImage(tileData, tileStarts, t), SILHOUETTE_COLOUR);
-        }
+// Whether two sprites touch (collideSprites finds a place). Sprites whose rectangles do not
+// overlap never do, and most pairs are far apart.
+bool touch(const Body& a, const Body& b) {
+    if (a.extent.width <= 0 || a.extent.height <= 0 || b.extent.width <= 0 || b.extent.height <= 0)
+        return false;
+    if (a.x >= b.x + b.extent.width || b.x >= a.x + a.extent.width ||
+        a.y >= b.y + b.extent.height || b.y >= a.y + a.extent.height)
+        return false;
+    return collideSprites(a.x, a.y, a.shape, b.x, b.y, b.shape) != 0;
 }
 
-void runCollisions(uint8_t* dest, const LevelMap& levelCells, const Level& levelState,
-                   const ImageTable& tileData, const ImageTable& tileStarts,
-                   const ImageTable& enemyData, const ImageTable& enemyStarts,
-                   const ImageTable& shipData, const ImageTable& shipStarts, PlayerShip& ship,
-                   ShotTable& shotTable, MissileTable& missileTable, ActorTable& actorTable) {
-    drawMapSilhouettes(dest, levelCells, levelState, tileData, tileStarts);
+// The actors the contact tests meet. No slot is freed or taken during the phase, so the slots in
+// use are listed once; an actor's body is worked out when a test first needs it, in the order
+// the tests come, and again after the actor has been replaced.
+class ActorBodies {
+  public:
+    ActorBodies(ActorTable& actorTable, const ImageTable& enemyData, const ImageTable& enemyStarts)
+        : actors(actorTable), data(enemyData), starts(enemyStarts) {
+        for (long a = ActorTable::lo; a <= ActorTable::hi; ++a) {
+            inUse[count] = a;
+            count += actors[a].active != 0;
+        }
+    }
+    const long* begin() const { return inUse; }
+    const long* end() const { return inUse + count; }
+
+    const Body& of(long a) {
+        std::size_t i = std::size_t(a - ActorTable::lo);
+        if (!known[i]) {
+            const Actor& actor = actors[a];
+            int16_t x = px(actor.posX), y = px(actor.posY);
+            SpriteImage shape = actorShape(actor, data, starts);
+            bodies[i] = {x, y, shape, spriteExtent(shape)};
+            known[i] = true;
+        }
+        return bodies[i];
+    }
+    void replace(long a) {
+        replaceActor(actors[a]);
+        known[std::size_t(a - ActorTable::lo)] = false;
+    }
+
+  private:
+    ActorTable& actors;
+    const ImageTable& data;
+    const ImageTable& starts;
+    long inUse[ActorTable::size] = {};
+    int count = 0;
+    Body bodies[ActorTable::size] = {};
+    bool known[ActorTable::size] = {};
+};
+
+// The main layer's tiles where this frame draws them. The scenery a sprite touches is the set of
+// pixels these tiles cover on the surface, so each test looks only at the tiles near the sprite.
+struct SceneryTiles {
+    static constexpr int ROWS = 11;
+    static constexpr int FIRST_COLUMN = -4, LAST_COLUMN = 20; // screen columns
+    static constexpr int COLUMNS = LAST_COLUMN - FIRST_COLUMN + 1;
+
+    int16_t fine = 0;
+    SpriteImage image[ROWS][COLUMNS] = {}; // bytes null: no tile there
+    int widest = 0, tallest = 0;           // over the tiles that have pixels
+
+    // Read as the main layer reads them, in its order, so a bad cell or tile fails alike.
+    SceneryTiles(const LevelMap& levelCells, const Level& levelState, const ImageTable& tileData,
+                 const ImageTable& tileStarts)
+        : fine(levelState.mainFine) {
+        forEachMainTile(levelCells, levelState, [&](PlacedTile p) {
+            SpriteImage tile = bankImage(tileData, tileStarts, p.tile);
+            SpriteExtent e = spriteExtent(tile);
+            if (e.width <= 0 || e.height <= 0) return;
+            image[p.row][p.column - FIRST_COLUMN] = tile;
+            widest = std::max(widest, e.width);
+            tallest = std::max(tallest, e.height);
+        });
+    }
+
+    // Whether a non-zero pixel of the image at (x, y) lies on the surface over a tile's pixel.
+    bool touches(int16_t x, int16_t y, SpriteImage sprite) const {
+        SpriteExtent e = spriteExtent(sprite);
+        if (e.width <= 0 || e.height <= 0 || widest == 0) return false;
+        // Tile (row, j) spans x 16j - fine .. + widest, y 16 row .. + tallest at most; >> 4 is
+        // the floor of a division by 16.
+        int rowFrom = std::max(((y - tallest) >> 4) + 1, 0);
+        int rowTo = std::min((y + e.height - 1) >> 4, ROWS - 1);
+        int colFrom = std::max(((x - widest + fine) >> 4) + 1, FIRST_COLUMN);
+        int colTo = std::min((x + e.width - 1 + fine) >> 4, LAST_COLUMN);
+        for (int row = rowFrom; row <= rowTo; ++row)
+            for (int j = colFrom; j <= colTo; ++j) {
+                SpriteImage tile = image[row][j - FIRST_COLUMN];
+                if (tile.bytes && collideSpritesOnSurface(x, y, sprite, int16_t(16 * j - fine),
+                                                          int16_t(16 * row), tile) != 0)
+                    return true;
+            }
+        return false;
+    }
+};
+} // namespace
+
+void runCollisions(const LevelMap& levelCells, const Level& levelState, const ImageTable& tileData,
+                   const ImageTable& tileStarts, const ImageTable& enemyData,
+                   const ImageTable& enemyStarts, const ImageTable& shipData,
+                   const ImageTable& shipStarts, PlayerShip& ship, ShotTable& shotTable,
+                   MissileTable& missileTable, ActorTable& actorTable) {
+    const SceneryTiles scenery(levelCells, levelState, tileData, tileStarts);
 
     const SpriteImage shipShape = bankImage(shipData, shipStarts, SHIP_SHAPE);
     const SpriteImage shotShape = bankImage(shipData, shipStarts, SHOT_SHAPE);
 
-    // Ship against scenery: the page holds only 0 and the silhouettes now.
-    int16_t sx = px(ship.posX), sy = px(ship.posY);
-    ship.hitFlag = collideSpritePage(dest, sx, sy, shipShape) == SILHOUETTE_COLOUR ? 1 : 0;
+    // Ship against scenery.
+    const SpriteExtent shotExtent = spriteExtent(shotShape);
+    const Body shipBody{px(ship.posX), px(ship.posY), shipShape, spriteExtent(shipShape)};
+    ship.hitFlag = scenery.touches(shipBody.x, shipBody.y, shipShape) ? 1 : 0;
 
     // Shots against scenery.
     for (long row = 0; row <= 2; ++row)
         for (long slot = 0; slot <= 10; ++slot) {
             Shot& s = shotTable(slot, row);
             if (s.active == 0 || s.kind != SHOT_BULLET) continue;
-            if (collideSpritePage(dest, px(s.posX), px(s.posY), shotShape) == SILHOUETTE_COLOUR)
-                turnToSpark(s);
+            if (scenery.touches(px(s.posX), px(s.posY), shotShape)) turnToSpark(s);
         }
 
-    // Ship against actorTable: only the actor changes.
-    for (long a = 0; a <= 50; ++a) {
-        Actor& actor = actorTable[a];
-        if (actor.active == 0) continue;
-        if (collideSprites(sx, sy, shipShape, px(actor.posX), px(actor.posY),
-                           actorShape(actor, enemyData, enemyStarts)) != 0)
-            replaceActor(actor);
-    }
+    // Ship against actors: only the actor changes.
+    ActorBodies targets(actorTable, enemyData, enemyStarts);
+    for (long a : targets)
+        if (touch(shipBody, targets.of(a))) targets.replace(a);
 
-    // Shots against actorTable. The kind is checked once: a shot that became a spark goes on
-    // through the remaining actorTable at its new place, 4 pixels higher for every further hit.
+    // Shots against actors. The kind is checked once: a shot that became a spark goes on
+    // through the remaining actors at its new place, 4 pixels higher for every further hit.
     for (long row = 0; row <= 2; ++row)
         for (long slot = 0; slot <= 10; ++slot) {
             Shot& s = shotTable(slot, row);
             if (s.active == 0 || s.kind != SHOT_BULLET) continue;
-            for (long a = 0; a <= 50; ++a) {
-                Actor& actor = actorTable[a];
-                if (actor.active == 0) continue;
-                if (collideSprites(px(s.posX), px(s.posY), shotShape, px(actor.posX),
-                                   px(actor.posY),
-                                   actorShape(actor, enemyData, enemyStarts)) != 0) {
-                    replaceActor(actor);
+            Body shot{px(s.posX), px(s.posY), shotShape, shotExtent};
+            for (long a : targets)
+                if (touch(shot, targets.of(a))) {
+                    targets.replace(a);
                     turnToSpark(s);
+                    shot.x = px(s.posX);
+                    shot.y = px(s.posY);
                 }
-            }
         }
 
-    // Missiles against actorTable, in flight or already in their impact animation.
+    // Missiles against actors, in flight or already in their impact animation; the shape is
+    // taken when the first actor is met, and again after a hit starts the impact.
     for (long m = 0; m <= 10; ++m) {
         Missile& missile = missileTable[m];
         if (missile.active == 0) continue;
-        for (long a = 0; a <= 50; ++a) {
-            Actor& actor = actorTable[a];
-            if (actor.active == 0) continue;
-            SpriteImage missileShape =
-                bankImage(shipData, shipStarts, long(missile.firstImage) + missile.animFrame);
-            if (collideSprites(px(missile.posX), px(missile.posY), missileShape, px(actor.posX),
-                               px(actor.posY), actorShape(actor, enemyData, enemyStarts)) != 0) {
-                replaceActor(actor);
+        Body body{};
+        bool known = false;
+        for (long a : targets) {
+            if (!known) {
+                SpriteImage shape =
+                    bankImage(shipData, shipStarts, long(missile.firstImage) + missile.animFrame);
+                body = {px(missile.posX), px(missile.posY), shape, spriteExtent(shape)};
+                known = true;
+            }
+            if (touch(body, targets.of(a))) {
+                targets.replace(a);
                 missile.needsTarget = -1;
                 missile.kind = MISSILE_IMPACT;
                 missile.animFrame = 0;
                 missile.firstImage = 24;
                 missile.frameCount = 2;
                 missile.animTick = 0;
+                known = false;
             }
         }
     }

@@ -1,12 +1,12 @@
-// collisions.h -- the collision phase: scenery silhouettes, then every contact of the frame
+// collisions.h -- the collision phase: sprites against the scenery, then every contact
 #pragma once
 
 #include "game/state.h"
 
-void drawMapSilhouettes(uint8_t* dest, const LevelMap& levelCells, const Level& levelState,
-                        const ImageTable& tileData, const ImageTable& tileStarts);
-void runCollisions(uint8_t* dest, const LevelMap& levelCells, const Level& levelState,
-                   const ImageTable& tileData, const ImageTable& tileStarts,
-                   const ImageTable& enemyData, const ImageTable& enemyStarts,
-                   const ImageTable& shipData, const ImageTable& shipStarts, PlayerShip& ship,
-                   ShotTable& shotTable, MissileTable& missileTable, ActorTable& actorTable);
+// The ship and every bullet against the main layer's tiles as this frame draws them, then ship,
+// shots and missiles against the actors.
+void runCollisions(const LevelMap& levelCells, const Level& levelState, const ImageTable& tileData,
+                   const ImageTable& tileStarts, const ImageTable& enemyData,
+                   const ImageTable& enemyStarts, const ImageTable& shipData,
+                   const ImageTable& shipStarts, PlayerShip& ship, ShotTable& shotTable,
+                   MissileTable& missileTable, ActorTable& actorTable);

@@ -49,7 +49,7 @@ void runGame() {
         updateActors(actors);
         updateShots(shots);
         updateMissiles(missiles, actors, sinTable, cosTable);
-        runCollisions(page, levelMap, level, tileBank, tileIndex, enemyBank, enemyIndex, shipBank,
+        runCollisions(levelMap, level, tileBank, tileIndex, enemyBank, enemyIndex, shipBank,
                       shipIndex, player, shots, missiles, actors);
         drawMapLayers(levelMap, sceneryMap, level, 0);
         drawActors(page, actors, enemyBank, enemyIndex, explosionBank, explosionIndex);

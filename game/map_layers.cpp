@@ -7,51 +7,37 @@
 #include "game/banks.h"
 
 namespace {
-constexpr int LAST_SCREEN_COLUMN = 20; // partly visible whenever the fine offset is not 0
 constexpr int SCENERY_COLUMNS = 145;
-
-// Columns left of the edge carry tiles wider than 16 pixels in from off screen; at the very
-// start of the level there is nothing to the left to show.
-int firstScreenColumn(int16_t layerColumn) {
-    return layerColumn > 5 ? -4 : 0;
-}
-
-int16_t anchorX(int j, int16_t fine) {
-    return int16_t(16 * j - fine);
-}
 
 int16_t anchorY(long row) {
     return int16_t(16 * row);
 }
 
-void drawFarAndMain(const LevelMap& levelMap, const SceneryMap& sceneryMap, const Level& level) {
-    for (long row = 0; row <= 10; ++row)
-        for (int j = firstScreenColumn(level.farColumn); j <= LAST_SCREEN_COLUMN; ++j) {
-            int16_t t = lowByte(sceneryMap(level.farColumn + j, row));
-            if (t > 0)
-                drawSpriteOpaque(page, anchorX(j, level.farFine), anchorY(row),
-                                 bankImage(tileBank, tileIndex, t));
-        }
-    for (long row = 0; row <= 10; ++row)
-        for (int j = firstScreenColumn(level.mainColumn); j <= LAST_SCREEN_COLUMN; ++j) {
-            int16_t t = lowByte(levelMap(level.mainColumn + j, row));
-            if (t > 0)
-                drawSpriteTransparent(page, anchorX(j, level.mainFine), anchorY(row),
-                                      bankImage(tileBank, tileIndex, t));
-        }
+void drawFarAndMain(const LevelMap& levelCells, const SceneryMap& sceneryCells,
+                    const Level& levelState) {
+    forEachTile(
+        sceneryCells, firstScreenColumn(levelState.farColumn), levelState.farFine,
+        [&](int j) { return long(levelState.farColumn) + j; }, lowByte,
+        [](PlacedTile p) {
+            drawSpriteOpaque(page, p.x, p.y, bankImage(tileBank, tileIndex, p.tile));
+        });
+    forEachMainTile(levelCells, levelState, [](PlacedTile p) {
+        drawSpriteTransparent(page, p.x, p.y, bankImage(tileBank, tileIndex, p.tile));
+    });
 }
 
 // The near layer repeats every 145 columns: a column past 144 comes round to the start.
-void drawNear(const SceneryMap& sceneryMap, const Level& level) {
-    for (long row = 0; row <= 10; ++row)
-        for (int j = firstScreenColumn(level.nearColumn); j <= LAST_SCREEN_COLUMN; ++j) {
-            long c = level.nearColumn + j;
-            if (c > SceneryMap::hi1) c -= SCENERY_COLUMNS;
-            int16_t t = highByte(sceneryMap(c, row));
-            if (t > 0)
-                drawSpriteTranslucent(page, anchorX(j, level.nearFine), anchorY(row),
-                                      bankImage(tileBank, tileIndex, t));
-        }
+void drawNear(const SceneryMap& sceneryCells, const Level& levelState) {
+    forEachTile(
+        sceneryCells, firstScreenColumn(levelState.nearColumn), levelState.nearFine,
+        [&](int j) {
+            long c = long(levelState.nearColumn) + j;
+            return c > SceneryMap::hi1 ? c - SCENERY_COLUMNS : c;
+        },
+        highByte,
+        [](PlacedTile p) {
+            drawSpriteTranslucent(page, p.x, p.y, bankImage(tileBank, tileIndex, p.tile));
+        });
 }
 
 // The lowest slot whose active is not -1, or -1 when all 51 are in use.

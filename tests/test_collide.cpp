@@ -19,7 +19,7 @@ std::vector<uint8_t> solid(int w, int h, uint8_t colour) {
 } // namespace
 
 // Sparse and dense images and surfaces, so that the first contact falls anywhere or nowhere.
-TEST(Collide, BothTestsMatchThePerPixelReference) {
+TEST(Collide, EveryTestMatchesThePerPixelReference) {
     std::mt19937 rng(99);
     const int densities[] = {0, 2, 30, 300, 1000};
     for (int n = 0; n < 1500; ++n) {
@@ -50,6 +50,12 @@ TEST(Collide, BothTestsMatchThePerPixelReference) {
                                         << " bytes) at " << x2 << "," << y2);
         ASSERT_EQ(collideSprites(x1, y1, image1.image(), x2, y2, image2.image()),
                   refCollideSprites(x1, y1, image1.image(), x2, y2, image2.image()));
+
+        // On the surface only: image1 against a clear page that holds image2.
+        std::vector<uint8_t> holding(PAGE_BYTES, 0);
+        refBlit(Mode::Transparent, holding.data(), x2, y2, image2.image(), 0);
+        ASSERT_EQ(collideSpritesOnSurface(x1, y1, image1.image(), x2, y2, image2.image()),
+                  int16_t(uint8_t(refCollidePage(holding.data(), x1, y1, image1.image()))));
     }
 }
 

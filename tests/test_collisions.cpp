@@ -32,7 +32,7 @@ struct CollisionTest : ::testing::Test {
     void TearDown() override { installPlatform(nullptr); }
 
     void run() {
-        runCollisions(page, levelMap, level, tileBank, tileIndex, enemyBank, enemyIndex, shipBank,
+        runCollisions(levelMap, level, tileBank, tileIndex, enemyBank, enemyIndex, shipBank,
                       shipIndex, player, shots, missiles, actors);
     }
     Actor& enemyAt(long slot, float x, float y) {
