@@ -1,6 +1,8 @@
 // key_script.cpp -- parsing key scripts into keyboard bytes
 #include "app/key_script.h"
 
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 
 std::vector<uint8_t> namedKeyBytes(const std::string& name, bool down) {
@@ -23,42 +25,78 @@ std::vector<uint8_t> namedKeyBytes(const std::string& name, bool down) {
     return {};
 }
 
+namespace {
+// One line of a script, its comment still on; false with error set when it is not an event.
+bool parseKeyLine(std::string line, long lineNo, std::vector<KeyEvent>& out, std::string& error) {
+    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream words(line);
+    std::string frameText, key, action, extra;
+    if (!(words >> frameText)) return true;
+    auto fail = [&] {
+        error = "line " + std::to_string(lineNo) + ": " + line;
+        return false;
+    };
+    long frame = 0;
+    try {
+        std::size_t used = 0;
+        frame = std::stol(frameText, &used);
+        if (used != frameText.size() || frame < 1) return fail();
+    } catch (...) { return fail(); }
+    if (!(words >> key)) return fail();
+    if (key.size() > 2 && key[0] == '0' && (key[1] == 'x' || key[1] == 'X')) {
+        if (words >> extra) return fail();
+        try {
+            std::size_t used = 0;
+            unsigned long b = std::stoul(key.substr(2), &used, 16);
+            if (used != key.size() - 2 || b > 0xFF) return fail();
+            out.push_back({frame, {uint8_t(b)}});
+        } catch (...) { return fail(); }
+        return true;
+    }
+    if (!(words >> action) || (action != "down" && action != "up") || (words >> extra))
+        return fail();
+    std::vector<uint8_t> bytes = namedKeyBytes(key, action == "down");
+    if (bytes.empty()) return fail();
+    out.push_back({frame, bytes});
+    return true;
+}
+} // namespace
+
 bool parseKeyScript(const std::string& text, std::vector<KeyEvent>& out, std::string& error) {
     std::istringstream in(text);
     std::string line;
-    for (long lineNo = 1; std::getline(in, line); ++lineNo) {
-        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        std::istringstream words(line);
-        std::string frameText, key, action, extra;
-        if (!(words >> frameText)) continue;
-        auto fail = [&] {
-            error = "line " + std::to_string(lineNo) + ": " + line;
-            return false;
-        };
-        long frame = 0;
-        try {
-            std::size_t used = 0;
-            frame = std::stol(frameText, &used);
-            if (used != frameText.size() || frame < 1) return fail();
-        } catch (...) { return fail(); }
-        if (!(words >> key)) return fail();
-        if (key.size() > 2 && key[0] == '0' && (key[1] == 'x' || key[1] == 'X')) {
-            if (words >> extra) return fail();
-            try {
-                std::size_t used = 0;
-                unsigned long b = std::stoul(key.substr(2), &used, 16);
-                if (used != key.size() - 2 || b > 0xFF) return fail();
-                out.push_back({frame, {uint8_t(b)}});
-            } catch (...) { return fail(); }
+    for (long lineNo = 1; std::getline(in, line); ++lineNo)
+        if (!parseKeyLine(line, lineNo, out, error)) return false;
+    return true;
+}
+
+bool readKeyScript(std::FILE* in, std::vector<KeyEvent>& out, std::string& error) {
+    std::string line;
+    long lineNo = 1;
+    for (int c; (c = std::getc(in)) != EOF;) {
+        if (c != '\n') {
+            if (line.size() == MAX_KEY_LINE) {
+                error = "line " + std::to_string(lineNo) + ": longer than " +
+                        std::to_string(MAX_KEY_LINE) + " bytes";
+                return false;
+            }
+            line.push_back(char(c));
             continue;
         }
-        if (!(words >> action) || (action != "down" && action != "up") || (words >> extra))
-            return fail();
-        std::vector<uint8_t> bytes = namedKeyBytes(key, action == "down");
-        if (bytes.empty()) return fail();
-        out.push_back({frame, bytes});
+        if (!parseKeyLine(line, lineNo, out, error)) return false;
+        if (out.size() > MAX_KEY_EVENTS) {
+            error = "line " + std::to_string(lineNo) + ": more than " +
+                    std::to_string(MAX_KEY_EVENTS) + " events";
+            return false;
+        }
+        line.clear();
+        ++lineNo;
     }
-    return true;
+    if (std::ferror(in)) {
+        error = std::strerror(errno ? errno : EIO);
+        return false;
+    }
+    return line.empty() || parseKeyLine(line, lineNo, out, error);
 }
 
 std::vector<KeyEvent> weavingFlight(long frames) {

@@ -5,7 +5,9 @@
 // before frame FRAME (frame 1: right after the handler is installed).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,3 +23,10 @@ std::vector<uint8_t> namedKeyBytes(const std::string& name, bool down);
 std::vector<KeyEvent> weavingFlight(long frames);
 // Parses a script; on a bad line returns false with the line number and text in error.
 bool parseKeyScript(const std::string& text, std::vector<KeyEvent>& out, std::string& error);
+
+// A script is read line by line and never whole, so an endless one is refused at a bound: a
+// line longer than MAX_KEY_LINE bytes, or more than MAX_KEY_EVENTS events.
+constexpr std::size_t MAX_KEY_LINE = 4096;
+constexpr std::size_t MAX_KEY_EVENTS = 1'000'000;
+// Reads a script from in as parseKeyScript parses one; a read error gives the system's reason.
+bool readKeyScript(std::FILE* in, std::vector<KeyEvent>& out, std::string& error);

@@ -24,7 +24,7 @@ std::optional<int> readSimCommandLine(int argc, char** argv, SimCommandLine& o) 
         ->check(decimalNumber(0, 86400))
         ->capture_default_str();
     app.add_option("--keys", o.keys,
-                   "key script: lines 'FRAME KEY down|up' (KEY: esc space up down "
+                   "key script, '-' for stdin: lines 'FRAME KEY down|up' (KEY: esc space up down "
                    "left right) or 'FRAME 0xNN' for a raw keyboard byte; '#' starts a comment")
         ->type_name("FILE");
     app.add_flag("--weave", o.weave,

@@ -1,14 +1,21 @@
 // zarko_sim.cpp -- the game on the headless backend: scripted keys, state dumps, PNG frames
+//
+// Every output is written whole or not at all (see WholeFile): a failed run leaves each folder
+// as it was, a run ended by a quit signal keeps its outputs up to the last whole frame.
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
 #include <optional>
-#include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
+#include "app/command_line.h"
+#include "app/file_identity.h"
 #include "app/invariants.h"
 #include "app/key_script.h"
 #include "app/leave.h"
@@ -16,64 +23,157 @@
 #include "app/random_keys.h"
 #include "app/sim_command_line.h"
 #include "app/state_dump.h"
+#include "app/whole_file.h"
+#include "game/banks.h"
 #include "game/startup.h"
 #include "game/state.h"
 #include "platform/headless/headless.h"
 #include "platform/quit_signal.h"
 
 namespace {
+constexpr const char* PROG = "zarko-sim";
+
+// A failure before the run: what() is the one line after "zarko-sim: ".
+struct SetupError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::string systemReason(int err) {
+    return std::strerror(err);
+}
+
 // The two maps, each a list of columns of their 11 rows, every cell as its int16 value.
-template <typename Map> void writeMapJson(std::FILE* f, const char* name, const Map& map) {
-    std::fprintf(f, "\"%s\":[", name);
+template <typename Map> void writeMapJson(std::string& out, const char* name, const Map& map) {
+    out += std::string("\"") + name + "\":[";
     for (long c = Map::lo1; c <= Map::hi1; ++c) {
-        std::fputs(c == Map::lo1 ? "[" : ",[", f);
-        for (long r = Map::lo2; r <= Map::hi2; ++r)
-            std::fprintf(f, r == Map::lo2 ? "%d" : ",%d", int(map(c, r)));
-        std::fputc(']', f);
+        out += c == Map::lo1 ? "[" : ",[";
+        for (long r = Map::lo2; r <= Map::hi2; ++r) {
+            if (r != Map::lo2) out += ',';
+            out += std::to_string(int(map(c, r)));
+        }
+        out += ']';
     }
-    std::fputc(']', f);
+    out += ']';
 }
 
-std::string readWhole(const std::string& path, bool& ok) {
-    std::ifstream in(path, std::ios::binary);
-    ok = bool(in);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+// The key script, from a regular file or from stdin for "-". A FIFO, a device or a folder is
+// refused by name: opening without blocking, a FIFO with no writer cannot hold the program.
+std::vector<KeyEvent> readKeys(const std::string& path) {
+    std::FILE* in = stdin;
+    if (path != "-") {
+        int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) throw SetupError(path + ": " + systemReason(errno));
+        struct stat st {};
+        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            throw SetupError(path + ": not a regular file");
+        }
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        in = fdopen(fd, "rb");
+        if (!in) {
+            ::close(fd);
+            throw SetupError(path + ": " + systemReason(errno));
+        }
+    }
+    std::vector<KeyEvent> events;
+    std::string error;
+    bool ok = readKeyScript(in, events, error);
+    if (in != stdin) std::fclose(in);
+    if (!ok) throw SetupError(path + ": " + error);
+    return events;
 }
-} // namespace
 
-int main(int argc, char** argv) {
-    SimCommandLine o;
-    if (std::optional<int> end = readSimCommandLine(argc, argv, o)) return *end;
-    // Output paths are taken before --data moves into the data folder.
-    std::FILE* state = nullptr;
-    if (!o.state.empty() && !(state = std::fopen(o.state.c_str(), "w"))) {
-        std::fprintf(stderr, "zarko-sim: cannot write %s\n", o.state.c_str());
-        return 1;
+void enterDataFolder(const std::string& dir) {
+    if (chdir(dir.c_str()) != 0)
+        throw SetupError("--data " + dir + ": cannot enter the folder: " + systemReason(errno));
+}
+
+bool isFrameName(const std::string& name) {
+    return name.size() == 16 && name.rfind("frame-", 0) == 0 &&
+           name.find_first_not_of("0123456789", 6) == 12 && name.compare(12, 4, ".png") == 0;
+}
+
+std::string folderOf(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+}
+
+std::string nameOf(const std::string& path) {
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+// Before anything is written: no output may be an input (the key script, a data file) or
+// another output, nor one of the PNG frames.
+void refuseOverlaps(const SimCommandLine& o) {
+    struct Named {
+        std::string option, path;
+    };
+    std::vector<Named> inputs, outputs;
+    if (!o.keys.empty() && o.keys != "-") inputs.push_back({"--keys", o.keys});
+    std::string data = o.data.empty() ? "." : o.data;
+    for (const char* name : DATA_FILES) inputs.push_back({"data file", data + "/" + name});
+    if (!o.state.empty()) outputs.push_back({"--state", o.state});
+    if (!o.map.empty()) outputs.push_back({"--map", o.map});
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        FileIdentity out = identify(outputs[i].path);
+        for (const Named& in : inputs)
+            if (identify(in.path) == out)
+                throw SetupError(outputs[i].option + " " + outputs[i].path + ": is the " +
+                                 in.option + " " + in.path + ", which the run reads");
+        for (std::size_t j = 0; j < i; ++j)
+            if (identify(outputs[j].path) == out)
+                throw SetupError(outputs[i].option + " " + outputs[i].path + ": is also the " +
+                                 outputs[j].option + " output");
+        if (!o.png.empty() && isFrameName(nameOf(outputs[i].path)) &&
+            identify(folderOf(outputs[i].path)) == identify(o.png))
+            throw SetupError(outputs[i].option + " " + outputs[i].path +
+                             ": is the name of a --png frame");
     }
-    std::FILE* mapFile = nullptr;
-    if (!o.map.empty() && !(mapFile = std::fopen(o.map.c_str(), "w"))) {
-        std::fprintf(stderr, "zarko-sim: cannot write %s\n", o.map.c_str());
-        return 1;
+}
+
+// The frames' folder, held open so that they land in it after the run moves into --data.
+int openPngFolder(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) throw SetupError("--png " + dir + ": " + systemReason(errno));
+    return fd;
+}
+
+// What the run writes, held as temporary files until the end.
+struct Outputs {
+    std::optional<WholeFile> state, map;
+    int pngFolder = -1;
+    std::vector<WholeFile> frames;
+
+    ~Outputs() {
+        frames.clear();
+        if (pngFolder >= 0) ::close(pngFolder);
     }
-    char cwd[4096];
-    std::string pngDir = o.png;
-    if (!pngDir.empty() && pngDir[0] != '/' && getcwd(cwd, sizeof cwd))
-        pngDir = std::string(cwd) + "/" + pngDir;
+
+    // Puts everything in place; a failure leaves the rest unwritten.
+    void commit() {
+        if (state) state->commit();
+        if (map) map->commit();
+        for (WholeFile& f : frames) f.commit();
+    }
+    void discard() {
+        if (state) state->discard();
+        if (map) map->discard();
+        for (WholeFile& f : frames) f.discard();
+    }
+};
+
+int simulate(SimCommandLine& o) {
+    std::vector<KeyEvent> scripted;
+    if (!o.keys.empty()) scripted = readKeys(o.keys);
+    refuseOverlaps(o);
+    Outputs out;
+    if (!o.png.empty()) out.pngFolder = openPngFolder(o.png);
+    if (!o.state.empty()) out.state.emplace(o.state);
+    if (!o.map.empty()) out.map.emplace(o.map);
+    if (!o.data.empty()) enterDataFolder(o.data);
 
     HeadlessPlatform p(o.clock, o.seed);
-    if (!o.keys.empty()) {
-        bool ok = false;
-        std::string text = readWhole(o.keys, ok), error;
-        std::vector<KeyEvent> events;
-        if (!ok || !parseKeyScript(text, events, error)) {
-            std::fprintf(stderr, "zarko-sim: %s: %s\n", o.keys.c_str(),
-                         ok ? error.c_str() : "cannot read");
-            return 1;
-        }
-        for (const KeyEvent& e : events) p.queueKeyBytes(e.frame, e.bytes);
-    }
+    for (const KeyEvent& e : scripted) p.queueKeyBytes(e.frame, e.bytes);
     if (o.weave)
         for (const KeyEvent& e : weavingFlight(o.frames)) p.queueKeyBytes(e.frame, e.bytes);
     std::optional<RandomKeys> randomKeys;
@@ -82,14 +182,10 @@ int main(int argc, char** argv) {
         p.queueKeyBytes(1, randomKeys->nextFrame());
     }
     p.queueKeyBytes(o.frames, namedKeyBytes("esc", true));
-    if (!o.data.empty() && chdir(o.data.c_str()) != 0) {
-        std::fprintf(stderr, "zarko-sim: cannot enter %s\n", o.data.c_str());
-        return 1;
-    }
 
-    bool pngFailed = false;
     std::string violation;
     long violationFrame = 0;
+    bool mapWritten = false;
     p.onFrameShown = [&] {
         long frame = p.framesShown;
         if (randomKeys)
@@ -97,49 +193,74 @@ int main(int argc, char** argv) {
                 p.queueKeyBytes(frame + 1, std::move(bytes));
         // Nothing touches the maps before the first spawn at scrollX 15.5, so the first frame
         // still shows them exactly as buildLevel left them.
-        if (mapFile && frame == 1) {
-            std::fputc('{', mapFile);
-            writeMapJson(mapFile, "levelMap", levelMap);
-            std::fputc(',', mapFile);
-            writeMapJson(mapFile, "sceneryMap", sceneryMap);
-            std::fputs("}\n", mapFile);
+        if (out.map && frame == 1) {
+            std::string json = "{";
+            writeMapJson(json, "levelMap", levelMap);
+            json += ',';
+            writeMapJson(json, "sceneryMap", sceneryMap);
+            out.map->write(json + "}\n");
+            mapWritten = true;
         }
         if (o.check && violation.empty()) {
             violation = checkInvariants();
             violationFrame = frame;
         }
-        if (state) {
-            std::string line = stateLine(frame, p.timeOfDay(), p.display.data());
-            line += '\n';
-            std::fwrite(line.data(), 1, line.size(), state);
-        }
-        if (!pngDir.empty() && (frame - 1) % o.pngEvery == 0) {
+        if (out.state) out.state->write(stateLine(frame, p.timeOfDay(), p.display.data()) + '\n');
+        if (!o.png.empty() && (frame - 1) % o.pngEvery == 0) {
             std::array<uint8_t, 768> pal;
             p.dac.snapshot(pal);
             char name[32];
-            std::snprintf(name, sizeof name, "/frame-%06ld.png", frame);
-            if (!writeIndexedPng(pngDir + name, p.display.data(), SCREEN_WIDTH, SCREEN_HEIGHT, pal))
-                pngFailed = true;
+            std::snprintf(name, sizeof name, "frame-%06ld.png", frame);
+            WholeFile& f = out.frames.emplace_back(out.pngFolder, name, o.png + "/" + name);
+            std::string why =
+                writeIndexedPngTo(f.stream(), p.display.data(), SCREEN_WIDTH, SCREEN_HEIGHT, pal);
+            if (!why.empty()) throw OutputError(f.path() + ": " + why);
+            f.finish();
         }
     };
 
     installPlatform(&p);
-    installQuitSignals();
     auto start = std::chrono::steady_clock::now();
-    int rc = runGuarded("zarko-sim", runZarko);
+    int rc = runGuarded(PROG, runZarko);
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     installPlatform(nullptr);
-    if (state && std::fclose(state) != 0) rc = rc ? rc : 1;
-    if (mapFile && std::fclose(mapFile) != 0) rc = rc ? rc : 1;
-    if (pngFailed) {
-        std::fprintf(stderr, "zarko-sim: cannot write frames into %s\n", o.png.c_str());
-        rc = rc ? rc : 1;
-    }
     if (!violation.empty()) {
-        std::fprintf(stderr, "zarko-sim: frame %ld: %s\n", violationFrame, violation.c_str());
+        std::fprintf(stderr, "%s: frame %ld: %s\n", PROG, violationFrame, violation.c_str());
         rc = rc ? rc : 1;
     }
+    // A run that ended before its first frame has no map to keep.
+    if (out.map && !mapWritten) out.map->discard(), out.map.reset();
     std::printf("sim: %ld frames in %.3f s (%.0f frames/s)\n", p.framesShown, secs,
                 secs > 0 ? double(p.framesShown) / secs : 0.0);
+    if (rc != 1 && !stdoutWritten(PROG)) rc = 1;
+    if (rc == 1) {
+        out.discard();
+        return rc;
+    }
+    try {
+        out.commit();
+    } catch (const OutputError& e) {
+        out.discard();
+        std::fprintf(stderr, "%s: %s\n", PROG, e.what());
+        return 1;
+    }
+    if (int sig = pendingQuitSignal(); sig && rc == 0) rc = 128 + sig;
     return rc;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    SimCommandLine o;
+    if (std::optional<int> end = readSimCommandLine(argc, argv, o)) return *end;
+    // Quit signals only mark themselves from here on, so every way out puts the outputs right;
+    // a closed pipe or the file-size limit is a write error like any other.
+    installQuitSignals();
+    std::signal(SIGPIPE, SIG_IGN);
+    reportFileSizeLimitAsError();
+    try {
+        return simulate(o);
+    } catch (const SetupError& e) {
+        std::fprintf(stderr, "%s: %s\n", PROG, e.what());
+    } catch (const OutputError& e) { std::fprintf(stderr, "%s: %s\n", PROG, e.what()); }
+    return 1;
 }

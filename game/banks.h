@@ -6,6 +6,10 @@
 #include "display/image_bank.h"
 #include "game/state.h"
 
+// The six data files the game reads, in the order it loads them.
+inline constexpr const char* DATA_FILES[] = {"Kv.Pal",      "ZarkoShp.Put", "ZarkEnem.Put",
+                                             "ZarkLvl.Put", "ZarkoFnt.Put", "ZarkoEX.Put"};
+
 // Start-up: checks that "Kv.Pal" and the five image files are all in assetPath ("File not
 // found" naming the first missing one, creating nothing), then loads the palette and each bank.
 // Any failure ends with the error named and the file named.

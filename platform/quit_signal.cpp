@@ -1,4 +1,4 @@
-// quit_signal.cpp -- records SIGINT and SIGTERM for the retrace wait to act on
+// quit_signal.cpp -- records SIGINT, SIGTERM and SIGHUP for the retrace wait to act on
 #include "platform/quit_signal.h"
 
 #include <atomic>
@@ -16,6 +16,7 @@ void installQuitSignals() {
     sigemptyset(&sa.sa_mask);
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);
 }
 
 int pendingQuitSignal() {

@@ -1,4 +1,5 @@
-// quit_signal.h -- SIGINT and SIGTERM as a request to end the game cleanly
+// quit_signal.h -- SIGINT, SIGTERM and SIGHUP (the terminal closed) as a request to end the game
+// cleanly
 //
 // The handler only records the signal. Backends check it in their retrace wait and throw
 // QuitSignal, so the program leaves through main's clean-up like any other way out.

@@ -1,0 +1,179 @@
+// whole_file.cpp -- a temporary file beside the destination, renamed into place when complete
+#include "app/whole_file.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+std::string folderOf(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The mode a new file gets from open(..., 0666).
+mode_t newFileMode() {
+    static const mode_t mode = [] {
+        mode_t mask = umask(022);
+        umask(mask);
+        return mode_t(0666 & ~mask);
+    }();
+    return mode;
+}
+
+// ".NAME.XXXXXX" created in folder, never over anything there.
+int createTemporary(int folder, const std::string& name, std::string& temp) {
+    static unsigned long counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[24];
+        std::snprintf(suffix, sizeof suffix, ".%ld-%lu", long(getpid()), counter++);
+        temp = "." + name + suffix;
+        int fd =
+            openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode());
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// A FIFO with no reader refuses at once instead of blocking the program.
+int openStream(int folder, const std::string& name, const std::string& path) {
+    int fd = openat(folder, name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ENXIO) throw OutputError(path + ": no program reads from it");
+    if (fd < 0) raiseOutputError(path, errno);
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+} // namespace
+
+void raiseOutputError(const std::string& path, int err) {
+    throw OutputError(path + ": " + std::strerror(err));
+}
+
+WholeFile::WholeFile(std::string path, int base) : path_(std::move(path)) {
+    if (path_.empty()) throw OutputError("an output file needs a name");
+    name_ = nameOf(path_);
+    if (name_.empty() || name_ == "." || name_ == "..") raiseOutputError(path_, EISDIR);
+    folder_ = openat(base, folderOf(path_).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder_ < 0) raiseOutputError(path_, errno);
+    open();
+}
+
+WholeFile::WholeFile(int folder, std::string name, std::string shownAs)
+    : path_(std::move(shownAs)), folder_(folder), ownsFolder_(false), name_(std::move(name)) {
+    open();
+}
+
+void WholeFile::open() {
+    struct stat st {};
+    int fd = -1;
+    bool there = fstatat(folder_, name_.c_str(), &st, 0) == 0;
+    try {
+        if (there && S_ISDIR(st.st_mode)) raiseOutputError(path_, EISDIR);
+        if (there && !S_ISREG(st.st_mode))
+            fd = openStream(folder_, name_, path_);
+        else if ((fd = createTemporary(folder_, name_, temp_)) < 0) {
+            temp_.clear();
+            raiseOutputError(path_, errno);
+        }
+        stream_ = fdopen(fd, "wb");
+        if (!stream_) {
+            int err = errno;
+            ::close(fd);
+            raiseOutputError(path_, err);
+        }
+    } catch (...) {
+        discard();
+        throw;
+    }
+}
+
+WholeFile::WholeFile(WholeFile&& other) noexcept
+    : path_(std::move(other.path_)), folder_(other.folder_), ownsFolder_(other.ownsFolder_),
+      name_(std::move(other.name_)), temp_(std::move(other.temp_)), stream_(other.stream_),
+      finished_(other.finished_) {
+    other.folder_ = -1;
+    other.temp_.clear();
+    other.stream_ = nullptr;
+}
+
+WholeFile::~WholeFile() {
+    discard();
+}
+
+void WholeFile::write(const void* data, std::size_t n) {
+    if (!stream_) throw OutputError(path_ + ": written after it was closed");
+    errno = 0;
+    if (std::fwrite(data, 1, n, stream_) != n) raiseOutputError(path_, errno ? errno : EIO);
+}
+
+void WholeFile::finish() {
+    if (finished_) return;
+    if (!stream_) throw OutputError(path_ + ": closed before it was finished");
+    errno = 0;
+    bool ok = std::fflush(stream_) == 0 && !std::ferror(stream_);
+    int err = errno ? errno : EIO;
+    // A stream in place (a pipe, a terminal) cannot be synced, and need not be.
+    if (ok && !temp_.empty() && fsync(fileno(stream_)) != 0) ok = false, err = errno;
+    if (std::fclose(stream_) != 0 && ok) ok = false, err = errno;
+    stream_ = nullptr;
+    if (!ok) raiseOutputError(path_, err);
+    finished_ = true;
+}
+
+void WholeFile::commit() {
+    finish();
+    if (!temp_.empty()) {
+        if (renameat(folder_, temp_.c_str(), folder_, name_.c_str()) != 0)
+            raiseOutputError(path_, errno);
+        temp_.clear();
+    }
+    discard();
+}
+
+bool WholeFile::commitIfFree() {
+    return commitAsIfFree(name_);
+}
+
+bool WholeFile::commitAsIfFree(const std::string& name) {
+    finish();
+    if (temp_.empty()) return true;
+    // Neither call ever replaces: both fail with EEXIST when the name is taken. A file system
+    // that cannot rename without replacing may still take a hard link.
+    std::string path = folderOf(path_) + "/" + name;
+    if (renameat2(folder_, temp_.c_str(), folder_, name.c_str(), RENAME_NOREPLACE) != 0) {
+        if (errno == EEXIST) return false;
+        if (errno != EINVAL) raiseOutputError(path, errno);
+        if (linkat(folder_, temp_.c_str(), folder_, name.c_str(), 0) != 0) {
+            if (errno == EEXIST) return false;
+            raiseOutputError(path, errno);
+        }
+        unlinkat(folder_, temp_.c_str(), 0);
+    }
+    temp_.clear();
+    name_ = name;
+    discard();
+    return true;
+}
+
+void WholeFile::discard() noexcept {
+    if (stream_) std::fclose(stream_);
+    stream_ = nullptr;
+    if (!temp_.empty() && folder_ >= 0) unlinkat(folder_, temp_.c_str(), 0);
+    temp_.clear();
+    if (folder_ >= 0 && ownsFolder_) ::close(folder_);
+    folder_ = -1;
+}
+
+void reportFileSizeLimitAsError() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
