@@ -7,13 +7,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <png.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "app/game_command_line.h"
 #include "app/leave.h"
 #include "app/png_file.h"
+#include "app/settings_file.h"
 #include "game/startup.h"
 #include "platform/sdl/sdl_platform.h"
 
@@ -51,13 +54,51 @@ void loadIcon(WindowSetup& options) {
     options.iconWidth = int(image.width);
     options.iconHeight = int(image.height);
 }
+
+// Keeps what the player changed in the game; one line on stderr when it cannot.
+bool keepPlayerChoices(const SettingsFile& file, const WindowChoices& started,
+                       const WindowChoices& ended) {
+    Settings next = withPlayerChoices(file.settings, started, ended);
+    if (next == file.settings) return true;
+    std::string error;
+    if (saveSettingsFile(file, next, error)) return true;
+    std::fprintf(stderr, "zarko: the settings are not saved: %s\n", error.c_str());
+    return false;
+}
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    GameCommandLineResult parsed = parseGameCommandLine(argc, argv);
+    std::fputs(parsed.out.c_str(), stdout);
+    std::fputs(parsed.err.c_str(), stderr);
+    if (parsed.exitCode >= 0) return parsed.exitCode;
+    const GameCommandLine& line = parsed.line;
+    if (line.listKeys) {
+        std::fputs(bindingNamesText().c_str(), stdout);
+        return 0;
+    }
+    // Named before the game moves into its data folder.
+    std::string settingsPath = line.settingsPath.empty()
+                                   ? defaultSettingsPath()
+                                   : std::filesystem::absolute(line.settingsPath).string();
+    SettingsFile file = readSettingsFile(settingsPath);
+    if (file.damaged)
+        std::fprintf(stderr, "zarko: %s; starting with the default settings\n",
+                     file.problem.c_str());
+    Settings settings = withCommandLine(file.settings, line);
+    if (line.printSettings) {
+        std::fputs(settingsText(settings).c_str(), stdout);
+        return 0;
+    }
+
     WindowSetup options;
     options.writePng = writeIndexedPng;
     options.screenshotFolder = screenshotFolder();
-    if (const char* data = std::getenv("ZARKO_DATA"); data && *data) {
+    options.window = settings.window;
+    options.bindings = settings.controls;
+    const char* data = std::getenv("ZARKO_DATA");
+    if (!line.dataFolder.empty()) data = line.dataFolder.c_str();
+    if (data && *data) {
         if (chdir(data) != 0) {
             std::fprintf(stderr, "zarko: cannot enter the data folder %s: %s\n", data,
                          std::strerror(errno));
@@ -65,5 +106,8 @@ int main() {
         }
     }
     loadIcon(options);
-    return runWithSdl("zarko", playGame, options);
+    WindowChoices ended = options.window;
+    int code = runWithSdl("zarko", playGame, options, &ended);
+    if (!keepPlayerChoices(file, options.window, ended) && code == 0) code = 1;
+    return code;
 }

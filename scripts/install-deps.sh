@@ -2,7 +2,7 @@
 # install-deps.sh -- installs the Debian packages the build needs, where any are missing
 set -euo pipefail
 packages=(g++ clang clang-format cmake make pkg-config libclang-rt-dev libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libcli11-dev)
+          libbenchmark-dev libcli11-dev libtomlplusplus-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

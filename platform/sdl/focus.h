@@ -1,4 +1,5 @@
-// focus.h -- the game waits while its window is minimised or without focus
+// focus.h -- the game waits while its window is minimised or without focus, or while the player
+// has paused it
 //
 // The main thread follows the window's events and opens or shuts the gate; the game thread
 // passes the gate before each retrace wait. While it waits nothing in the game moves and no
@@ -15,10 +16,13 @@ struct AwayState {
     bool focused = true; // until the window system says otherwise: a window manager that never
                          // hands out focus must not hold the game forever
     bool minimised = false;
+    bool paused = false; // the pause action; the presenter shows "PAUSED" while it holds
 
     // Follows one SDL_WINDOWEVENT_* event.
     void onWindowEvent(uint8_t event);
     bool away() const { return minimised || !focused; }
+    // The game waits at its gate: away, or paused.
+    bool holdsGame() const { return away() || paused; }
 };
 
 struct PauseGate {

@@ -1,71 +1,30 @@
-// gamepad.cpp -- controller events to held keys, and opening and closing the devices
+// gamepad.cpp -- controller events to held keys and actions, and opening and closing the devices
 #include "platform/sdl/gamepad.h"
 
 namespace {
-enum PadControl : uint16_t {
-    DPAD_UP = 1 << 0,
-    DPAD_DOWN = 1 << 1,
-    DPAD_LEFT = 1 << 2,
-    DPAD_RIGHT = 1 << 3,
-    STICK_UP = 1 << 4,
-    STICK_DOWN = 1 << 5,
-    STICK_LEFT = 1 << 6,
-    STICK_RIGHT = 1 << 7,
-    BUTTON_SOUTH = 1 << 8,
-    BUTTON_WEST = 1 << 9,
-    BUTTON_START = 1 << 10,
-};
-
-struct PadKey {
-    SDL_Scancode key;
-    uint16_t controls; // any of these holds the key
-};
-
-constexpr PadKey PAD_KEYS[PAD_KEY_COUNT] = {
-    {SDL_SCANCODE_UP, DPAD_UP | STICK_UP},
-    {SDL_SCANCODE_DOWN, DPAD_DOWN | STICK_DOWN},
-    {SDL_SCANCODE_LEFT, DPAD_LEFT | STICK_LEFT},
-    {SDL_SCANCODE_RIGHT, DPAD_RIGHT | STICK_RIGHT},
-    {SDL_SCANCODE_SPACE, BUTTON_SOUTH | BUTTON_WEST},
-    {SDL_SCANCODE_ESCAPE, BUTTON_START},
-};
-
-uint16_t controlOfButton(int button) {
-    switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        return DPAD_UP;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-        return DPAD_DOWN;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        return DPAD_LEFT;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        return DPAD_RIGHT;
-    case SDL_CONTROLLER_BUTTON_A:
-        return BUTTON_SOUTH;
-    case SDL_CONTROLLER_BUTTON_X:
-        return BUTTON_WEST;
-    case SDL_CONTROLLER_BUTTON_START:
-        return BUTTON_START;
-    default:
-        return 0;
-    }
+uint64_t bit(int control) {
+    return uint64_t(1) << control;
 }
 
-// One direction pair of the stick: the negative and positive bits after a new position, each
-// kept as it was while the position lies between the two thresholds.
-uint16_t stickPair(uint16_t controls, uint16_t negative, uint16_t positive, int value) {
-    uint16_t out = controls & ~(negative | positive);
-    bool neg = (controls & negative) ? value < -STICK_RELEASE : value <= -STICK_ENGAGE;
-    bool pos = (controls & positive) ? value > STICK_RELEASE : value >= STICK_ENGAGE;
+// One axis: its two direction bits after a new position, each kept as it was while the
+// position lies between the two thresholds.
+uint64_t axisPair(uint64_t controls, int axis, int value, const StickThresholds& t) {
+    uint64_t negative = bit(padAxisControl(axis, false)),
+             positive = bit(padAxisControl(axis, true));
+    uint64_t out = controls & ~(negative | positive);
+    bool neg = (controls & negative) ? value < -t.release : value <= -t.engage;
+    bool pos = (controls & positive) ? value > t.release : value >= t.engage;
     if (neg) out |= negative;
     if (pos) out |= positive;
     return out;
 }
-
-void add(KeyBytesList& list, const KeyBytes& b) {
-    if (b.count) list.items[size_t(list.count++)] = b;
-}
 } // namespace
+
+PadTranslator::PadTranslator(const Bindings& bindings) : stick(stickThresholds(bindings.deadzone)) {
+    for (int a = 0; a < ACTION_COUNT; ++a)
+        for (int c : bindings.pad[size_t(a)])
+            if (c >= 0 && c < PAD_CONTROL_LIMIT) actionControls[size_t(a)] |= bit(c);
+}
 
 PadState* PadTranslator::find(int32_t id) {
     for (PadState& p : pads)
@@ -83,15 +42,23 @@ bool PadTranslator::connect(int32_t id) {
     return false;
 }
 
-KeyBytesList PadTranslator::settle(KeyTranslator& keys, PadState& pad, uint16_t controls) {
+KeyBytesList PadTranslator::settle(KeyTranslator& keys, PadState& pad, uint64_t controls) {
     KeyBytesList out;
+    uint64_t before = pad.controls;
     pad.controls = controls;
-    for (int k = 0; k < PAD_KEY_COUNT; ++k) {
-        bool want = (controls & PAD_KEYS[k].controls) != 0;
-        bool has = (pad.keys >> k) & 1;
-        if (want == has) continue;
-        pad.keys = uint8_t(pad.keys ^ (1 << k));
-        add(out, want ? keys.padHold(PAD_KEYS[k].key) : keys.padLetGo(PAD_KEYS[k].key));
+    for (int a = 0; a < ACTION_COUNT; ++a) {
+        uint64_t mask = actionControls[size_t(a)];
+        bool now = (controls & mask) != 0, was = (before & mask) != 0;
+        if (now && !was) out.actions = uint16_t(out.actions | (1u << a));
+        if (a >= GAME_ACTION_COUNT) continue;
+        if (a == ACTION_FIRE && keys.fire == FIRE_TOGGLE) {
+            if (now && !was) addBytes(out, keys.toggleFire());
+            continue;
+        }
+        bool has = (pad.keys >> a) & 1;
+        if (now == has) continue;
+        pad.keys = uint8_t(pad.keys ^ (1 << a));
+        addBytes(out, now ? keys.padHold(gameKeyOf(a)) : keys.padLetGo(gameKeyOf(a)));
     }
     return out;
 }
@@ -106,20 +73,15 @@ KeyBytesList PadTranslator::disconnect(KeyTranslator& keys, int32_t id) {
 
 KeyBytesList PadTranslator::button(KeyTranslator& keys, int32_t id, int button, bool pressed) {
     PadState* pad = find(id);
-    uint16_t control = controlOfButton(button);
-    if (!pad || !control) return {};
-    return settle(keys, *pad,
-                  uint16_t(pressed ? pad->controls | control : pad->controls & ~control));
+    if (!pad || button < 0 || button >= PAD_BUTTON_COUNT) return {};
+    uint64_t control = bit(button);
+    return settle(keys, *pad, pressed ? pad->controls | control : pad->controls & ~control);
 }
 
 KeyBytesList PadTranslator::axis(KeyTranslator& keys, int32_t id, int axis, int value) {
     PadState* pad = find(id);
-    if (!pad) return {};
-    if (axis == SDL_CONTROLLER_AXIS_LEFTX)
-        return settle(keys, *pad, stickPair(pad->controls, STICK_LEFT, STICK_RIGHT, value));
-    if (axis == SDL_CONTROLLER_AXIS_LEFTY)
-        return settle(keys, *pad, stickPair(pad->controls, STICK_UP, STICK_DOWN, value));
-    return {};
+    if (!pad || axis < 0 || axis >= PAD_AXIS_COUNT) return {};
+    return settle(keys, *pad, axisPair(pad->controls, axis, value, stick));
 }
 
 KeyBytesList PadTranslator::releaseAll(KeyTranslator& keys) {
@@ -127,7 +89,7 @@ KeyBytesList PadTranslator::releaseAll(KeyTranslator& keys) {
     for (PadState& p : pads) {
         if (p.id < 0) continue;
         KeyBytesList one = settle(keys, p, 0);
-        for (int i = 0; i < one.count; ++i) add(out, one.items[size_t(i)]);
+        for (int i = 0; i < one.count; ++i) addBytes(out, one.items[size_t(i)]);
     }
     return out;
 }

@@ -1,6 +1,8 @@
 // key_table.cpp -- the one table from SDL scancodes to set-1 make codes, and the translator
 #include "platform/sdl/key_table.h"
 
+#include <bit>
+
 namespace {
 enum KeyKind : uint8_t { KEY_NONE, KEY_PLAIN, KEY_E0, KEY_PRINT_SCREEN, KEY_PAUSE };
 
@@ -124,46 +126,114 @@ KeyBytes keyEventBytes(SDL_Scancode scancode, bool pressed) {
     return {};
 }
 
-HostKey hostKeyOf(SDL_Scancode scancode, uint16_t modifiers) {
-    switch (scancode) {
-    case SDL_SCANCODE_F10:
-        return HOST_SCALING;
-    case SDL_SCANCODE_F11:
-        return HOST_FULLSCREEN;
-    case SDL_SCANCODE_F12:
-        return HOST_SCREENSHOT;
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER:
-        return (modifiers & KMOD_ALT) != 0 ? HOST_FULLSCREEN : HOST_NONE;
-    default:
-        return HOST_NONE;
-    }
+void addBytes(KeyBytesList& list, const KeyBytes& b) {
+    if (b.count && list.count < MAX_KEY_CHANGES) list.items[size_t(list.count++)] = b;
+}
+
+SDL_Scancode gameKeyOf(int action) {
+    constexpr SDL_Scancode GAME_KEYS[GAME_ACTION_COUNT] = {
+        SDL_SCANCODE_UP,    SDL_SCANCODE_DOWN,  SDL_SCANCODE_LEFT,
+        SDL_SCANCODE_RIGHT, SDL_SCANCODE_SPACE, SDL_SCANCODE_ESCAPE,
+    };
+    return action >= 0 && action < GAME_ACTION_COUNT ? GAME_KEYS[action] : SDL_SCANCODE_UNKNOWN;
 }
 
 static bool known(SDL_Scancode scancode) {
     return int(scancode) >= 0 && int(scancode) < SDL_NUM_SCANCODES;
 }
 
-KeyBytes KeyTranslator::press(SDL_Scancode scancode) {
-    KeyBytes b = keyEventBytes(scancode, true);
-    if (b.count) held[scancode] = true;
+static uint8_t chordModifiersOf(uint16_t sdlModifiers) {
+    return uint8_t(((sdlModifiers & KMOD_CTRL) ? CHORD_CTRL : 0) |
+                   ((sdlModifiers & KMOD_SHIFT) ? CHORD_SHIFT : 0) |
+                   ((sdlModifiers & KMOD_ALT) ? CHORD_ALT : 0) |
+                   ((sdlModifiers & KMOD_GUI) ? CHORD_GUI : 0));
+}
+
+KeyTranslator::KeyTranslator(const Bindings& bindings) : fire(bindings.fire) {
+    pressedAs.fill(NOT_PRESSED);
+    for (int a = 0; a < ACTION_COUNT; ++a)
+        for (const KeyChord& c : bindings.keys[size_t(a)]) chords.push_back({c, uint8_t(a)});
+}
+
+int KeyTranslator::actionOf(SDL_Scancode scancode, uint16_t modifiers) const {
+    uint8_t held = chordModifiersOf(modifiers);
+    int best = -1, bestCount = -1;
+    for (const BoundChord& b : chords) {
+        if (b.chord.scancode != int(scancode) || (b.chord.modifiers & ~held) != 0) continue;
+        int count = std::popcount(b.chord.modifiers);
+        if (count > bestCount) {
+            best = b.action;
+            bestCount = count;
+        }
+    }
+    return best;
+}
+
+KeyBytes KeyTranslator::hold(SDL_Scancode key) {
+    KeyBytes b = keyEventBytes(key, true);
+    if (b.count) ++holders[key];
     return b;
 }
 
-KeyBytes KeyTranslator::release(SDL_Scancode scancode) {
-    if (!known(scancode) || !held[scancode]) return {};
-    held[scancode] = false;
-    return pads[scancode] ? KeyBytes{} : keyEventBytes(scancode, false);
+KeyBytes KeyTranslator::letGo(SDL_Scancode key) {
+    if (!known(key) || holders[key] == 0) return {};
+    return --holders[key] ? KeyBytes{} : keyEventBytes(key, false);
+}
+
+KeyBytesList KeyTranslator::press(SDL_Scancode scancode, uint16_t modifiers, bool repeat) {
+    KeyBytesList out;
+    if (!known(scancode)) return out;
+    uint8_t& as = pressedAs[scancode];
+    // A repeat repeats what the press did: the same key's make again, no action twice.
+    if (as != NOT_PRESSED) {
+        if (as == OWN_KEY)
+            addBytes(out, keyEventBytes(scancode, true));
+        else if (as < GAME_ACTION_COUNT && !(as == ACTION_FIRE && fire == FIRE_TOGGLE))
+            addBytes(out, keyEventBytes(gameKeyOf(as), true));
+        return out;
+    }
+    int action = actionOf(scancode, modifiers);
+    // A key held since before the window had focus is heard from its first repeat, but a
+    // repeat never starts a window action or flips the fire latch.
+    bool oncePerPress =
+        action >= GAME_ACTION_COUNT || (action == ACTION_FIRE && fire == FIRE_TOGGLE);
+    if (repeat && oncePerPress) return out;
+    if (action < 0) {
+        KeyBytes b = hold(scancode);
+        if (b.count) as = OWN_KEY;
+        addBytes(out, b);
+        return out;
+    }
+    as = uint8_t(action);
+    out.actions = uint16_t(1u << action);
+    if (action == ACTION_FIRE && fire == FIRE_TOGGLE)
+        addBytes(out, toggleFire());
+    else if (action < GAME_ACTION_COUNT)
+        addBytes(out, hold(gameKeyOf(action)));
+    return out;
+}
+
+KeyBytesList KeyTranslator::release(SDL_Scancode scancode) {
+    KeyBytesList out;
+    if (!known(scancode) || pressedAs[scancode] == NOT_PRESSED) return out;
+    uint8_t as = pressedAs[scancode];
+    pressedAs[scancode] = NOT_PRESSED;
+    if (as == OWN_KEY)
+        addBytes(out, letGo(scancode));
+    else if (as < GAME_ACTION_COUNT && !(as == ACTION_FIRE && fire == FIRE_TOGGLE))
+        addBytes(out, letGo(gameKeyOf(as)));
+    return out;
 }
 
 KeyBytes KeyTranslator::padHold(SDL_Scancode scancode) {
-    KeyBytes b = keyEventBytes(scancode, true);
-    if (b.count) ++pads[scancode];
-    return b;
+    return hold(scancode);
 }
 
 KeyBytes KeyTranslator::padLetGo(SDL_Scancode scancode) {
-    if (!known(scancode) || pads[scancode] == 0) return {};
-    --pads[scancode];
-    return pads[scancode] || held[scancode] ? KeyBytes{} : keyEventBytes(scancode, false);
+    return letGo(scancode);
+}
+
+KeyBytes KeyTranslator::toggleFire() {
+    fireLatched = !fireLatched;
+    return fireLatched ? hold(SDL_SCANCODE_SPACE) : letGo(SDL_SCANCODE_SPACE);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/platform.h"
+#include "platform/sdl/scaling_mode.h"
 
 // A 6-bit register component as an 8-bit one: 0 stays 0, 63 becomes 255.
 constexpr uint8_t expandComponent(uint8_t v) {
@@ -23,21 +24,6 @@ struct ColourLookup {
 
 // Writes the 320 x 200 page through the lookup into 32-bit rows that start pitch bytes apart.
 void convertPage(const uint8_t* page, const ColourLookup& lookup, void* pixels, int pitch);
-
-// How the picture fills the window; F10 steps through them in this order.
-enum ScalingMode : uint8_t {
-    // The largest 4:3 rectangle: the 320 x 200 pixels are 1.2 times taller than wide, as on the
-    // VGA's monitor.
-    SCALING_ASPECT,
-    // The largest whole multiple of 320 x 200 with square pixels: every pixel the same size.
-    SCALING_WHOLE,
-    // The whole window, whatever its shape.
-    SCALING_STRETCH,
-};
-constexpr int SCALING_MODE_COUNT = 3;
-constexpr ScalingMode nextScaling(ScalingMode m) {
-    return ScalingMode((m + 1) % SCALING_MODE_COUNT);
-}
 
 // Where the picture goes in a window of windowW x windowH points at pixelDensity pixels per
 // point: centred, in output pixels. Empty when the window has no pixels. A window too small

@@ -26,8 +26,6 @@
 #include "platform/sdl/window.h"
 
 namespace {
-constexpr int WINDOW_WIDTH = 960;
-constexpr int WINDOW_HEIGHT = 720;
 constexpr uint8_t ESCAPE_MAKE = 0x01;
 
 // Three frames: the game fills one while the presenter shows another and the third holds the
@@ -173,7 +171,8 @@ uint8_t lockKeyStatus() {
 // The main thread's side: events to the keyboard vector and the window, frames to the screen.
 struct Presenter {
     Presenter(const char* name, SdlPlatform& platform, GameWindow& w, const WindowSetup& o)
-        : prog(name), p(platform), window(w), options(o) {}
+        : prog(name), p(platform), window(w), options(o), keys(o.bindings), pads(o.bindings),
+          choices(o.window) {}
 
     const char* prog;
     SdlPlatform& p;
@@ -183,6 +182,7 @@ struct Presenter {
     PadTranslator pads;
     PadDevices devices;
     AwayState focus;
+    WindowChoices choices;                 // the windowed size as the player left it
     const PublishedFrame* shown = nullptr; // the frame last uploaded, until the next take
     int nextShot = 1;
     bool dirty = false;
@@ -192,6 +192,8 @@ struct Presenter {
     }
     void deliver(const KeyBytesList& list) {
         for (int i = 0; i < list.count; ++i) deliver(list.items[size_t(i)]);
+        for (int a = 0; a < ACTION_COUNT; ++a)
+            if (list.actions & (1u << a)) act(a);
     }
 
     bool takeFrame() {
@@ -215,21 +217,39 @@ struct Presenter {
         std::fflush(stdout);
     }
 
-    void hostKey(HostKey key) {
-        switch (key) {
-        case HOST_FULLSCREEN:
+    // An action's press, after its bytes (if any) went to the game.
+    void act(int action) {
+        switch (action) {
+        case ACTION_PAUSE:
+            focus.paused = !focus.paused;
+            holdWhileAway();
+            break;
+        // The game must see its Escape: quitting ends a pause.
+        case ACTION_QUIT:
+            focus.paused = false;
+            holdWhileAway();
+            break;
+        case ACTION_FULLSCREEN:
             window.toggleFullscreen();
             break;
-        case HOST_SCALING:
+        case ACTION_SCALE:
             window.cycleScaling();
             dirty = true;
             break;
-        case HOST_SCREENSHOT:
+        case ACTION_SCREENSHOT:
             screenshot();
             break;
-        case HOST_NONE:
+        default:
             break;
         }
+    }
+
+    // The choices as the window stands now.
+    WindowChoices chosen() const {
+        WindowChoices c = choices;
+        c.fullscreen = window.fullscreen();
+        c.scaling = window.scaling;
+        return c;
     }
 
     void fail() {
@@ -246,11 +266,7 @@ struct Presenter {
             requestClose();
             break;
         case SDL_KEYDOWN:
-            if (HostKey host = hostKeyOf(e.key.keysym.scancode, e.key.keysym.mod)) {
-                if (!e.key.repeat) hostKey(host);
-            } else {
-                deliver(keys.press(e.key.keysym.scancode));
-            }
+            deliver(keys.press(e.key.keysym.scancode, e.key.keysym.mod, e.key.repeat != 0));
             break;
         case SDL_KEYUP:
             deliver(keys.release(e.key.keysym.scancode));
@@ -280,8 +296,14 @@ struct Presenter {
             case SDL_WINDOWEVENT_CLOSE:
                 requestClose();
                 break;
-            case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
+                if (!window.fullscreen()) {
+                    choices.width = e.window.data1;
+                    choices.height = e.window.data2;
+                }
+                dirty = true;
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
                 dirty = true;
                 break;
             default:
@@ -306,12 +328,12 @@ struct Presenter {
         holdWhileAway();
     }
 
-    // Shuts the game's gate while its shown window is minimised or unfocused, as soon as the
-    // event arrives, so the game stops at its next retrace wait. A closed window is never held:
+    // Shuts the game's gate while its shown window is minimised, unfocused or paused, as soon as
+    // the event arrives, so the game stops at its next retrace wait. A closed window is never held:
     // the game must see its Escape. True while shut.
     bool holdWhileAway() {
-        bool shut =
-            p.wantedMode.load() == VIDEO_320X200X256 && focus.away() && !p.closeRequested.load();
+        bool shut = p.wantedMode.load() == VIDEO_320X200X256 && focus.holdsGame() &&
+                    !p.closeRequested.load();
         if (shut != p.away.shut()) {
             p.away.setShut(shut);
             dirty = true;
@@ -342,7 +364,7 @@ struct Presenter {
 };
 } // namespace
 
-int runWithSdl(const char* prog, int (*body)(), const WindowSetup& options) {
+int runWithSdl(const char* prog, int (*body)(), const WindowSetup& options, WindowChoices* chosen) {
     // SIGINT and SIGTERM reach the game's retrace wait through quit_signal, not through SDL.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     installQuitSignals();
@@ -358,7 +380,9 @@ int runWithSdl(const char* prog, int (*body)(), const WindowSetup& options) {
     auto p = std::make_unique<SdlPlatform>();
     auto window = std::make_unique<GameWindow>();
     p->wakeEvent = SDL_RegisterEvents(1);
-    if (p->wakeEvent == uint32_t(-1) || !window->open("zarko", WINDOW_WIDTH, WINDOW_HEIGHT)) {
+    if (p->wakeEvent == uint32_t(-1) ||
+        !window->open("zarko", options.window.width, options.window.height,
+                      options.window.fullscreen)) {
         std::fprintf(stderr, "%s: cannot open a window: %s\n", prog,
                      window->error.empty() ? SDL_GetError() : window->error.c_str());
         window->close();
@@ -368,6 +392,7 @@ int runWithSdl(const char* prog, int (*body)(), const WindowSetup& options) {
     if (options.iconWidth > 0 && options.iconHeight > 0 &&
         options.iconRgba.size() == size_t(options.iconWidth) * size_t(options.iconHeight) * 4)
         window->setIcon(options.iconRgba.data(), options.iconWidth, options.iconHeight);
+    window->scaling = options.window.scaling;
     // Keys typed into the window are keys, never text for an input method.
     SDL_StopTextInput();
     SDL_PumpEvents();
@@ -391,6 +416,7 @@ int runWithSdl(const char* prog, int (*body)(), const WindowSetup& options) {
     game.join();
     installPlatform(nullptr);
     presenter.devices.closeAll();
+    if (chosen) *chosen = presenter.chosen();
 
     if (p->windowFailed.load() && code == 0) {
         std::fprintf(stderr, "%s: %s\n", prog, p->failure.c_str());

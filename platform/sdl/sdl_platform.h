@@ -6,7 +6,18 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sdl/bindings.h"
+#include "platform/sdl/scaling_mode.h"
 #include "platform/sdl/screenshot.h"
+
+// The window as the player chose it: handed in at the start, handed back at the end with what
+// F10, F11 and resizing made of it.
+struct WindowChoices {
+    bool fullscreen = false;
+    int width = 960, height = 720; // the window's size when not fullscreen, in points
+    ScalingMode scaling = SCALING_ASPECT;
+    bool operator==(const WindowChoices&) const = default;
+};
 
 // What main hands the backend beside the game: the backend writes no file format and reads no
 // picture of its own.
@@ -18,6 +29,9 @@ struct WindowSetup {
     // The window's icon, iconWidth x iconHeight RGBA bytes; empty: the window system's own.
     std::vector<uint8_t> iconRgba;
     int iconWidth = 0, iconHeight = 0;
+    WindowChoices window;
+    // Which keys and pad controls do what, and the fire mode.
+    Bindings bindings = defaultBindings();
 };
 
 // Runs body (the game) on its own thread with the sdl backend installed, while this thread
@@ -27,5 +41,7 @@ struct WindowSetup {
 // key_queue.h). Closing the window counts as Escape; while the
 // window is minimised or without focus the game waits in its retrace wait. Returns body's exit
 // code; without a display, or when SDL refuses the window or fails later, it prints one line
-// "prog: ..." on stderr and returns 1.
-int runWithSdl(const char* prog, int (*body)(), const WindowSetup& options = {});
+// "prog: ..." on stderr and returns 1. When the window opened, chosen (if given) receives the
+// window's choices as the game ended.
+int runWithSdl(const char* prog, int (*body)(), const WindowSetup& options = {},
+               WindowChoices* chosen = nullptr);

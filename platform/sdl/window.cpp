@@ -37,10 +37,13 @@ bool GameWindow::fail(const char* call) {
     return false;
 }
 
-bool GameWindow::open(const char* title, int width, int height) {
+bool GameWindow::open(const char* title, int width, int height, bool fullscreen) {
+    uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                              flags);
     if (!window) return fail("SDL_CreateWindow");
+    if (fullscreen) SDL_ShowCursor(SDL_DISABLE);
     SDL_SetWindowMinimumSize(window, SCREEN_WIDTH, SCREEN_HEIGHT);
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
@@ -95,6 +98,10 @@ void GameWindow::setVisible(bool on) {
     } else {
         SDL_HideWindow(window);
     }
+}
+
+bool GameWindow::fullscreen() const {
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 bool GameWindow::visible() const {

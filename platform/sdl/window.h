@@ -26,13 +26,15 @@ struct GameWindow {
     GameWindow& operator=(const GameWindow&) = delete;
     ~GameWindow() { close(); }
 
-    // Creates the window (hidden until the game sets mode 13h), the renderer and the textures.
-    // False, with error saying which SDL call failed and why.
-    bool open(const char* title, int width, int height);
+    // Creates the window (hidden until the game sets mode 13h), the renderer and the textures;
+    // width x height points, or desktop fullscreen from the start. False, with error saying
+    // which SDL call failed and why.
+    bool open(const char* title, int width, int height, bool fullscreen = false);
     void close();
 
     void setVisible(bool visible);
     bool visible() const;
+    bool fullscreen() const;
     // Desktop fullscreen on and off; never a mode change.
     void toggleFullscreen();
     // The next scaling mode (F10); the window shows it at the next present.

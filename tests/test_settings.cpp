@@ -1,0 +1,283 @@
+// test_settings.cpp -- zarko's command line, its settings file, and what a run keeps
+#include <SDL.h>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/game_command_line.h"
+#include "app/settings_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+GameCommandLineResult parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "zarko");
+    return parseGameCommandLine(int(args.size()), args.data());
+}
+
+Settings runSettings(std::vector<const char*> args, Settings file = {}) {
+    GameCommandLineResult r = parse(args);
+    EXPECT_EQ(r.exitCode, -1) << r.err;
+    return withCommandLine(file, r.line);
+}
+
+std::string readText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeText(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+struct SettingsFileTest : ::testing::Test {
+    fs::path dir;
+    fs::path file;
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "zarko-settings-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+        file = dir / "zarko" / "settings.toml";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    SettingsFile readWith(const std::string& text) {
+        fs::create_directories(file.parent_path());
+        writeText(file, text);
+        return readSettingsFile(file.string());
+    }
+};
+} // namespace
+
+TEST(GameCommandLine, OptionsBecomeTheRunsSettings) {
+    Settings full = runSettings(
+        {"--fullscreen", "--size", "1280x800", "--scale", "integer", "--fire", "toggle"});
+    EXPECT_TRUE(full.window.fullscreen);
+    EXPECT_EQ(full.window.width, 1280);
+    EXPECT_EQ(full.window.height, 800);
+    EXPECT_EQ(full.window.scaling, SCALING_WHOLE);
+    EXPECT_EQ(full.controls.fire, FIRE_TOGGLE);
+    EXPECT_EQ(runSettings({}), Settings{});
+
+    Settings file;
+    file.window.fullscreen = true;
+    file.window.scaling = SCALING_STRETCH;
+    Settings windowed = runSettings({"--window", "--size=320X200"}, file);
+    EXPECT_FALSE(windowed.window.fullscreen);
+    EXPECT_EQ(windowed.window.scaling, SCALING_STRETCH); // the file's, where the line is silent
+    EXPECT_EQ(windowed.window.width, 320);
+
+    GameCommandLineResult r = parse({"--data", ".", "--config", "my.toml", "--print-settings"});
+    EXPECT_EQ(r.line.dataFolder, ".");
+    EXPECT_EQ(r.line.settingsPath, "my.toml");
+    EXPECT_TRUE(r.line.printSettings);
+    EXPECT_TRUE(parse({"--list-keys"}).line.listKeys);
+}
+
+TEST(GameCommandLine, HelpAndVersionOnStdoutAndEachMistakeInOneLine) {
+    GameCommandLineResult help = parse({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* option : {"--fullscreen", "--window", "--size", "--scale", "--fire", "--data",
+                               "--config", "--print-settings", "--list-keys", "--version"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    EXPECT_EQ(parse({"--version"}).out, "zarko 1.0.0\n");
+    EXPECT_EQ(parse({"--version"}).exitCode, 0);
+
+    struct Case {
+        std::vector<const char*> args;
+        std::string err;
+    } cases[] = {
+        {{"--bogus"}, "zarko: The following argument was not expected: --bogus\n"},
+        {{"extra"}, "zarko: The following argument was not expected: extra\n"},
+        {{"--scale", "huge"}, "zarko: --scale: \"huge\" is not aspect, integer or stretch\n"},
+        {{"--fire", "sometimes"}, "zarko: --fire: \"sometimes\" is not hold or toggle\n"},
+        {{"--size", "960"}, "zarko: --size: \"960\" is not WIDTHxHEIGHT, at least 320x200\n"},
+        {{"--size", "319x200"},
+         "zarko: --size: \"319x200\" is not WIDTHxHEIGHT, at least 320x200\n"},
+        {{"--size", "960x720x2"},
+         "zarko: --size: \"960x720x2\" is not WIDTHxHEIGHT, at least 320x200\n"},
+        {{"--size", "99999x720"},
+         "zarko: --size: \"99999x720\" is not WIDTHxHEIGHT, at least 320x200\n"},
+        {{"--data", "/no/such/folder"}, "zarko: --data: \"/no/such/folder\" is not a folder\n"},
+        {{"--fullscreen", "--window"}, "zarko: --fullscreen excludes --window\n"},
+    };
+    for (const Case& c : cases) {
+        GameCommandLineResult r = parse(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args[0];
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+    }
+    GameCommandLineResult missing = parse({"--scale"});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_EQ(std::count(missing.err.begin(), missing.err.end(), '\n'), 1) << missing.err;
+    EXPECT_NE(missing.err.find("--scale"), std::string::npos) << missing.err;
+}
+
+TEST_F(SettingsFileTest, AGoodFileGivesItsSettingsOverTheDefaults) {
+    SettingsFile f = readWith("fullscreen = true\n"
+                              "size = \"1280x960\"\n"
+                              "scale = \"stretch\"\n"
+                              "fire = \"toggle\"\n"
+                              "deadzone = 0.25\n"
+                              "[keys]\n"
+                              "fire = [\"Left Ctrl\", \"Z\"]\n"
+                              "pause = \"Space\"\n" // a single name counts as a list of one
+                              "screenshot = []\n"
+                              "fullscreen = [\"ctrl+shift+f\"]\n"
+                              "[pad]\n"
+                              "fire = [\"b\", \"righttrigger\"]\n"
+                              "up = [\"dpup\", \"righty-\"]\n");
+    ASSERT_FALSE(f.damaged) << f.problem;
+    Settings want;
+    want.window = {true, 1280, 960, SCALING_STRETCH};
+    want.controls.fire = FIRE_TOGGLE;
+    want.controls.deadzone = 0.25;
+    Bindings& b = want.controls;
+    b.keys[ACTION_FIRE] = {{SDL_SCANCODE_LCTRL, 0}, {SDL_SCANCODE_Z, 0}};
+    b.keys[ACTION_PAUSE] = {{SDL_SCANCODE_SPACE, 0}};
+    b.keys[ACTION_SCREENSHOT] = {};
+    b.keys[ACTION_FULLSCREEN] = {{SDL_SCANCODE_F, CHORD_CTRL | CHORD_SHIFT}};
+    b.pad[ACTION_FIRE] = {SDL_CONTROLLER_BUTTON_B,
+                          padAxisControl(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, true)};
+    b.pad[ACTION_UP] = {SDL_CONTROLLER_BUTTON_DPAD_UP,
+                        padAxisControl(SDL_CONTROLLER_AXIS_RIGHTY, false)};
+    EXPECT_EQ(f.settings, want);
+    EXPECT_EQ(stickThresholds(0.25).engage, 8192);
+    EXPECT_EQ(stickThresholds(0.25).release, 5120);
+    EXPECT_EQ(stickThresholds(DEFAULT_DEADZONE).engage, 16000);
+    EXPECT_EQ(stickThresholds(DEFAULT_DEADZONE).release, 10000);
+
+    // A key the file gives one action leaves the action it belonged to by default.
+    SettingsFile moved = readWith("[keys]\nfire = [\"P\"]\n[pad]\nquit = [\"back\"]\n");
+    ASSERT_FALSE(moved.damaged) << moved.problem;
+    std::vector<KeyChord> pauseKey = {{SDL_SCANCODE_PAUSE, 0}};
+    EXPECT_EQ(moved.settings.controls.keys[ACTION_PAUSE], pauseKey);
+    EXPECT_EQ(moved.settings.controls.pad[ACTION_PAUSE], std::vector<int>{});
+
+    SettingsFile none = readSettingsFile((dir / "absent.toml").string());
+    EXPECT_FALSE(none.damaged);
+    EXPECT_EQ(none.settings, Settings{});
+}
+
+TEST_F(SettingsFileTest, ADamagedFileNamesItsLineAndGivesTheDefaults) {
+    struct Case {
+        std::string text;
+        int line;
+        std::string what;
+    } cases[] = {
+        {"fullscreen = true\nsize = \"960x720\n", 2, "Error while parsing string"},
+        {"fullscreen = true\nscale = [\n", 2, "Error while parsing array"},
+        {"fullscreen = \"yes\"\n", 1, "fullscreen: expected true or false"},
+        {"\n\nsize = \"100x100\"\n", 3, "size: expected \"WIDTHxHEIGHT\", at least 320x200"},
+        {"scale = \"huge\"\n", 1, "scale: expected \"aspect\", \"integer\" or \"stretch\""},
+        {"fire = 1\n", 1, "fire: expected \"hold\" or \"toggle\""},
+        {"deadzone = 1.5\n", 1, "deadzone: expected a fraction between 0 and 1"},
+        {"keys = 3\n", 1, "keys is not a table"},
+        {"[keys]\nfire = [\n  \"Space\",\n  \"Spcae\",\n]\n", 4,
+         "keys.fire: \"Spcae\" names no key (zarko --list-keys lists them)"},
+        {"[keys]\nfire = [3]\n", 2, "keys.fire: expected an array of key names"},
+        {"[keys]\nfire = [\"Q\"]\nquit = [\"q\"]\n", 3, "keys.quit: \"q\" is bound to fire too"},
+        {"[pad]\nup = [\"leftx\"]\n", 2,
+         "pad.up: \"leftx\" names no pad control (zarko --list-keys lists them)"},
+    };
+    for (const Case& c : cases) {
+        SettingsFile f = readWith(c.text);
+        EXPECT_TRUE(f.damaged) << c.text;
+        EXPECT_EQ(f.settings, Settings{}) << c.text;
+        std::string where = file.string() + ":" + std::to_string(c.line) + ": ";
+        EXPECT_EQ(f.problem.substr(0, where.size() + c.what.size()), where + c.what) << c.text;
+        EXPECT_EQ(f.problem.find('\n'), std::string::npos);
+    }
+}
+
+TEST_F(SettingsFileTest, ADamagedFileIsKeptAsBadWhenThePlayerChangesASetting) {
+    const std::string damaged = "fullscreen = tru\n# the player's own notes\n";
+    SettingsFile f = readWith(damaged);
+    ASSERT_TRUE(f.damaged);
+    EXPECT_EQ(readText(file), damaged); // reading never writes
+
+    Settings changed = f.settings;
+    changed.window.scaling = SCALING_WHOLE;
+    std::string error;
+    ASSERT_TRUE(saveSettingsFile(f, changed, error)) << error;
+    EXPECT_EQ(readText(file.string() + ".bad"), damaged);
+    SettingsFile again = readSettingsFile(file.string());
+    EXPECT_FALSE(again.damaged) << again.problem;
+    EXPECT_EQ(again.settings, changed);
+
+    // A second damaged file replaces the older .bad.
+    SettingsFile second = readWith("size = 3\n");
+    ASSERT_TRUE(saveSettingsFile(second, changed, error)) << error;
+    EXPECT_EQ(readText(file.string() + ".bad"), "size = 3\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()),
+              2); // settings.toml and settings.toml.bad, no temporary left
+}
+
+TEST_F(SettingsFileTest, UnknownEntriesSurviveARewriteAndTheFileSaysCommentsAreNotKept) {
+    SettingsFile f = readWith("# mine\nfuture = 3\nscale = \"integer\"\n"
+                              "[keys]\nbomb = [\"B\"]\nfire = [\"Z\"]\n"
+                              "[pad]\nbomb = [\"y\"]\n"
+                              "[video]\nshader = \"crt\"\n");
+    ASSERT_FALSE(f.damaged) << f.problem;
+    Settings changed = f.settings;
+    changed.window.fullscreen = true;
+    std::string error;
+    ASSERT_TRUE(saveSettingsFile(f, changed, error)) << error;
+    std::string text = readText(file);
+    EXPECT_EQ(text.rfind("# zarko's settings", 0), 0u) << text;
+    EXPECT_NE(text.find("comments are not kept"), std::string::npos);
+    EXPECT_EQ(text.find("# mine"), std::string::npos);
+    for (const char* kept :
+         {"future = 3", "bomb = [ \"B\" ]", "bomb = [ \"y\" ]", "[video]", "shader = \"crt\""})
+        EXPECT_NE(text.find(kept), std::string::npos) << kept << " in\n" << text;
+    SettingsFile again = readSettingsFile(file.string());
+    EXPECT_FALSE(again.damaged) << again.problem;
+    EXPECT_EQ(again.settings, changed);
+}
+
+TEST_F(SettingsFileTest, EverySettingRoundTripsThroughTheFileAndThroughPrintSettings) {
+    Settings s;
+    s.window = {true, 1024, 640, SCALING_STRETCH};
+    s.controls.fire = FIRE_TOGGLE;
+    s.controls.deadzone = 0.3;
+    s.controls.keys[ACTION_UP] = {{SDL_SCANCODE_W, 0}, {SDL_SCANCODE_KP_PLUS, CHORD_ALT}};
+    s.controls.keys[ACTION_SCALE] = {{SDL_SCANCODE_BACKSLASH, CHORD_GUI | CHORD_CTRL}};
+    s.controls.keys[ACTION_QUIT] = {};
+    s.controls.pad[ACTION_FIRE] = {padAxisControl(SDL_CONTROLLER_AXIS_TRIGGERLEFT, true)};
+    s.controls.pad[ACTION_SCREENSHOT] = {SDL_CONTROLLER_BUTTON_GUIDE};
+    SettingsFile none;
+    none.path = file.string();
+    std::string error;
+    ASSERT_TRUE(saveSettingsFile(none, s, error)) << error;
+    SettingsFile back = readSettingsFile(file.string());
+    EXPECT_FALSE(back.damaged) << back.problem;
+    EXPECT_EQ(back.settings, s);
+
+    SettingsFile printed = readWith(settingsText(s));
+    EXPECT_FALSE(printed.damaged) << printed.problem;
+    EXPECT_EQ(printed.settings, s);
+    EXPECT_EQ(readWith(settingsText(Settings{})).settings, Settings{});
+}
+
+TEST(PlayerChoices, OnlyWhatThePlayerChangedInTheGameIsKept) {
+    Settings file;
+    file.window = {false, 800, 600, SCALING_ASPECT};
+    file.controls.fire = FIRE_HOLD;
+    WindowChoices started = {true, 1920, 1080, SCALING_WHOLE}; // as the command line asked
+    // Nothing changed in the game: the file stays as it is, command line and all.
+    EXPECT_EQ(withPlayerChoices(file, started, started), file);
+    // F10 pressed: only the scaling is taken over.
+    WindowChoices ended = started;
+    ended.scaling = SCALING_STRETCH;
+    Settings kept = withPlayerChoices(file, started, ended);
+    EXPECT_EQ(kept.window, (WindowChoices{false, 800, 600, SCALING_STRETCH}));
+    // Fullscreen left and the window resized.
+    ended = {false, 1000, 700, SCALING_WHOLE};
+    EXPECT_EQ(withPlayerChoices(file, started, ended).window,
+              (WindowChoices{false, 1000, 700, SCALING_ASPECT}));
+}
