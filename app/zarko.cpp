@@ -59,7 +59,8 @@ void loadIcon(WindowSetup& options) {
 bool keepPlayerChoices(const SettingsFile& file, const WindowChoices& started,
                        const WindowChoices& ended) {
     Settings next = withPlayerChoices(file.settings, started, ended);
-    if (next == file.settings) return true;
+    // Without a home folder there is nowhere to keep them.
+    if (next == file.settings || file.path.empty()) return true;
     std::string error;
     if (saveSettingsFile(file, next, error)) return true;
     std::fprintf(stderr, "zarko: the settings are not saved: %s\n", error.c_str());
