@@ -1,0 +1,32 @@
+# InstallDesktopEntry.cmake -- run while installing: writes the menu entry for the launcher in
+# ZARKO_BINDIR (under the install prefix when relative) and installs it into ZARKO_APPS_DIR.
+# Exec quotes the launcher's full path by the desktop entry rules, spaces and all; with
+# ZARKO_EXEC_BY_NAME it names just `zarko`, for a tree that is unpacked somewhere on the PATH.
+if(IS_ABSOLUTE "${ZARKO_BINDIR}")
+  set(launcher "${ZARKO_BINDIR}/zarko")
+else()
+  set(launcher "${CMAKE_INSTALL_PREFIX}/${ZARKO_BINDIR}/zarko")
+endif()
+if(NOT IS_ABSOLUTE "${ZARKO_APPS_DIR}")
+  set(ZARKO_APPS_DIR "${CMAKE_INSTALL_PREFIX}/${ZARKO_APPS_DIR}")
+endif()
+if(ZARKO_EXEC_BY_NAME)
+  set(launcher zarko)
+endif()
+set(quoted "${launcher}")
+string(REPLACE "\\" "\\\\\\\\" quoted "${quoted}")
+foreach(c "\"" "`" "$")
+  string(REPLACE "${c}" "\\\\${c}" quoted "${quoted}")
+endforeach()
+string(REPLACE "%" "%%" quoted "${quoted}")
+set(ZARKO_DESKTOP_EXEC "\"${quoted}\"")
+if(ZARKO_EXEC_BY_NAME)
+  set(ZARKO_DESKTOP_EXEC zarko)
+endif()
+string(REPLACE "\\" "\\\\" ZARKO_DESKTOP_TRYEXEC "${launcher}")
+# a folder of its own per destination, so installations side by side never share the file
+string(MD5 key "$ENV{DESTDIR}${launcher}")
+set(entry "${ZARKO_DESKTOP_DIR}/${key}/zarko.desktop")
+configure_file("${ZARKO_DESKTOP_IN}" "${entry}" @ONLY)
+file(INSTALL DESTINATION "${ZARKO_APPS_DIR}" TYPE FILE FILES "${entry}")
+file(REMOVE_RECURSE "${ZARKO_DESKTOP_DIR}/${key}")
