@@ -6,7 +6,7 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/install-deps.sh
+./scripts/install-deps.sh all
 jobs=$(nproc 2>/dev/null || echo 2)
 full=
 { [ -n "${CI:-}" ] || [ "${1:-}" = "--full" ]; } && full=1

@@ -15,7 +15,8 @@ add_test(NAME example-against-installed-tree COMMAND ${CMAKE_COMMAND} -DBUILD=${
   -P ${PROJECT_SOURCE_DIR}/tests/example_against_install.cmake)
 
 if(TARGET zarko AND TARGET zarko-data)
-  add_test(NAME packages COMMAND ${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND} -DBUILD=${CMAKE_BINARY_DIR}
+  add_test(NAME packages COMMAND ${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND}
+    -DBUILD=${CMAKE_BINARY_DIR}
     -DWORK=${CMAKE_BINARY_DIR}/test-packages -DVERSION=${PROJECT_VERSION}
     -P ${PROJECT_SOURCE_DIR}/tests/packages.cmake)
 endif()

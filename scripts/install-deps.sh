@@ -1,8 +1,21 @@
 #!/usr/bin/env bash
-# install-deps.sh -- installs the Debian packages the build needs, where any are missing
+# install-deps.sh [game|package|all] -- installs the Debian packages a build needs, where any are
+# missing:
+#   game     the game alone: compiler, CMake, SDL2, libpng, zlib, CLI11, toml++ (./play.sh)
+#   package  the game and cpack's Debian tools: dpkg-shlibdeps and file (cpack -G DEB)
+#   all      everything the test suite builds and runs: the above, GoogleTest, Google Benchmark,
+#            clang with its fuzzing runtime and clang-format (./test.sh; the default)
 set -euo pipefail
-packages=(g++ clang clang-format cmake make pkg-config libclang-rt-dev libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libcli11-dev libtomlplusplus-dev)
+game=(g++ cmake make libsdl2-dev libpng-dev zlib1g-dev libcli11-dev libtomlplusplus-dev)
+package=("${game[@]}" dpkg-dev file)
+all=("${package[@]}" clang clang-format pkg-config libclang-rt-dev libgtest-dev libgmock-dev
+     libbenchmark-dev)
+case "${1:-all}" in
+  game) packages=("${game[@]}") ;;
+  package) packages=("${package[@]}") ;;
+  all) packages=("${all[@]}") ;;
+  *) echo "install-deps: unknown mode '$1' (game, package or all)" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -18,5 +31,5 @@ else
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq || true
-"${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq || true
+"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${missing[@]}"
