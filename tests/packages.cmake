@@ -6,7 +6,7 @@
 # The .deb is named as Debian names it and holds the game alone in the Debian layout (no
 # development files), with Depends on SDL2 and libpng computed from the game, a maintainer and
 # a description; its menu entry starts /usr/games/zarko, whose launcher names the data beside
-# it. The .tar.gz holds the game's install tree in one folder.
+# it and, unpacked, starts the game. The .tar.gz holds the game's install tree in one folder.
 file(REMOVE_RECURSE "${WORK}")
 function(run what)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -67,6 +67,11 @@ if(NOT entry MATCHES "\nExec=\"/usr/games/zarko\"\n"
    OR NOT launcher MATCHES "\nZARKO_DATA=\"\\$here/\\.\\./share/games/zarko\"\n"
    OR NOT launcher MATCHES "\nexec \"\\$here/\\.\\./lib/games/zarko/zarko\" \"\\$@\"\n")
   message(FATAL_ERROR "the .deb's menu entry or launcher names the wrong places:\n${entry}\n${launcher}")
+endif()
+# The unpacked tree runs: its launcher starts its game.
+run("the unpacked .deb's zarko --version" ${WORK}/root/usr/games/zarko --version)
+if(NOT out STREQUAL "zarko ${VERSION}\n")
+  message(FATAL_ERROR "the unpacked .deb's zarko --version printed: ${out}")
 endif()
 
 set(folder zarko-${VERSION}-Linux)
