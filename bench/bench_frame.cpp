@@ -1,47 +1,102 @@
-// bench_frame.cpp -- whole frames of the game (the level with fire held and the ship weaving)
-// beside one memset + one memcpy of the 64,000-byte page, the floor any frame pays
+// bench_frame.cpp -- whole frames of the two benchmark flights beside the floor a frame pays:
+// filling the page and copying a page that holds a drawn frame to the display
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstring>
-#include <unistd.h>
+#include <vector>
 
-#include "app/key_script.h"
-#include "app/leave.h"
-#include "game/startup.h"
+#include "bench/flights.h"
+#include "display/page.h"
 #include "game/state.h"
-#include "platform/headless/headless.h"
 
 namespace {
-void BM_wholeLevelFrames(benchmark::State& st) {
-    const long frames = 16000;
-    char cwd[4096];
-    if (!getcwd(cwd, sizeof cwd) || chdir(ZARKO_BUILD_DIR "/data") != 0) {
-        st.SkipWithError("no data folder");
-        return;
+using Clock = std::chrono::steady_clock;
+
+// A frame of the weave flight as the display showed it, taken once.
+const uint8_t* drawnFrame() {
+    alignas(64) static uint8_t frame[PAGE_BYTES];
+    static bool taken = false;
+    if (!taken) {
+        std::string error;
+        taken = playFlight(
+            Flight::Weave, 2000,
+            [](HeadlessPlatform& p) { std::memcpy(frame, p.displayMemory(), PAGE_BYTES); }, error);
     }
-    for (auto _ : st) {
-        resetGameState();
-        HeadlessPlatform p(43200.0, 7);
-        for (const KeyEvent& e : weavingFlight(frames)) p.queueKeyBytes(e.frame, e.bytes);
-        installPlatform(&p);
-        if (runGuarded("zarko-bench", runZarko) != 0) st.SkipWithError("the game failed");
-        installPlatform(nullptr);
-    }
-    if (chdir(cwd) != 0) st.SkipWithError("cannot return to the working folder");
-    st.SetItemsProcessed(int64_t(st.iterations()) * frames); // items = frames
+    return taken ? frame : nullptr;
 }
 
-alignas(64) uint8_t pageCopy[PAGE_BYTES], screen[PAGE_BYTES];
+// The bytes every frame moves: the page filled, then a drawn page copied to the display.
+alignas(64) uint8_t drawnCopy[PAGE_BYTES];
 
-void BM_memsetPlusMemcpy(benchmark::State& st) {
-    for (auto _ : st) {
-        std::memset(pageCopy, 0, PAGE_BYTES);
-        benchmark::ClobberMemory();
-        std::memcpy(screen, pageCopy, PAGE_BYTES);
-        benchmark::ClobberMemory();
+void floorStep(HeadlessPlatform& p) {
+    fillPage(page, 0);
+    benchmark::ClobberMemory();
+    copyPage(p.displayMemory(), drawnCopy);
+    benchmark::ClobberMemory();
+}
+
+double floorSeconds(long steps) {
+    HeadlessPlatform p;
+    installPlatform(&p);
+    auto start = Clock::now();
+    for (long i = 0; i < steps; ++i) floorStep(p);
+    double s = std::chrono::duration<double>(Clock::now() - start).count();
+    installPlatform(nullptr);
+    return s;
+}
+
+bool prepareFloor(benchmark::State& st) {
+    const uint8_t* frame = drawnFrame();
+    if (!frame) {
+        st.SkipWithError("the game failed to draw a frame");
+        return false;
     }
+    std::memcpy(drawnCopy, frame, PAGE_BYTES);
+    return true;
+}
+
+void BM_frameFloor(benchmark::State& st) {
+    if (!prepareFloor(st)) return;
+    HeadlessPlatform p;
+    installPlatform(&p);
+    for (auto _ : st) floorStep(p);
+    installPlatform(nullptr);
     st.SetItemsProcessed(int64_t(st.iterations()));
+}
+
+// Each run of 16,000 frames is followed, untimed, by as many floor steps; the counters give the
+// frame and the floor in microseconds and their ratio, all from this one case.
+void wholeFrames(benchmark::State& st, Flight flight) {
+    if (!prepareFloor(st)) return;
+    double gameSeconds = 0, floorTotal = 0;
+    for (auto _ : st) {
+        std::string error;
+        auto start = Clock::now();
+        bool ok = playFlight(flight, FLIGHT_FRAMES, nullptr, error);
+        gameSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        if (!ok) {
+            st.SkipWithError(error.c_str());
+            return;
+        }
+        st.PauseTiming();
+        floorTotal += floorSeconds(FLIGHT_FRAMES);
+        st.ResumeTiming();
+    }
+    const double frames = double(st.iterations()) * FLIGHT_FRAMES;
+    st.SetItemsProcessed(int64_t(frames)); // items = frames
+    st.counters["frame_us"] = gameSeconds / frames * 1e6;
+    st.counters["floor_us"] = floorTotal / frames * 1e6;
+    st.counters["x_floor"] = gameSeconds / floorTotal;
+}
+
+void BM_wholeFramesWeave(benchmark::State& st) {
+    wholeFrames(st, Flight::Weave);
+}
+void BM_wholeFramesUpDown(benchmark::State& st) {
+    wholeFrames(st, Flight::UpDown);
 }
 } // namespace
 
-BENCHMARK(BM_wholeLevelFrames)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_memsetPlusMemcpy);
+BENCHMARK(BM_frameFloor);
+BENCHMARK(BM_wholeFramesWeave)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_wholeFramesUpDown)->Unit(benchmark::kMillisecond)->MinTime(2.0);

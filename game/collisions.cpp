@@ -73,28 +73,29 @@ class ActorBodies {
 
     const Body& of(long a) {
         std::size_t i = std::size_t(a - ActorTable::lo);
-        if (!known[i]) {
+        if (!(known >> i & 1)) {
             const Actor& actor = actors[a];
             int16_t x = px(actor.posX), y = px(actor.posY);
             SpriteImage shape = actorShape(actor, data, starts);
             bodies[i] = {x, y, shape, spriteExtent(shape)};
-            known[i] = true;
+            known |= uint64_t(1) << i;
         }
         return bodies[i];
     }
     void replace(long a) {
         replaceActor(actors[a]);
-        known[std::size_t(a - ActorTable::lo)] = false;
+        known &= ~(uint64_t(1) << (a - ActorTable::lo));
     }
 
   private:
     ActorTable& actors;
     const ImageTable& data;
     const ImageTable& starts;
-    long inUse[ActorTable::size] = {};
+    // Only what is written is read: the lists are not cleared first.
+    long inUse[ActorTable::size];
     int count = 0;
-    Body bodies[ActorTable::size] = {};
-    bool known[ActorTable::size] = {};
+    Body bodies[ActorTable::size];
+    uint64_t known = 0; // a bit per slot
 };
 
 // The main layer's tiles where this frame draws them. The scenery a sprite touches is the set of
@@ -105,8 +106,9 @@ struct SceneryTiles {
     static constexpr int COLUMNS = LAST_COLUMN - FIRST_COLUMN + 1;
 
     int16_t fine = 0;
-    SpriteImage image[ROWS][COLUMNS] = {}; // bytes null: no tile there
-    int widest = 0, tallest = 0;           // over the tiles that have pixels
+    uint32_t present[ROWS] = {};      // a bit per column that holds a tile with pixels
+    SpriteImage image[ROWS][COLUMNS]; // read where present
+    int widest = 0, tallest = 0;      // over the tiles that have pixels
 
     // Read as the main layer reads them, in its order, so a bad cell or tile fails alike.
     SceneryTiles(const LevelMap& levelCells, const Level& levelState, const ImageTable& tileData,
@@ -117,6 +119,7 @@ struct SceneryTiles {
             SpriteExtent e = spriteExtent(tile);
             if (e.width <= 0 || e.height <= 0) return;
             image[p.row][p.column - FIRST_COLUMN] = tile;
+            present[p.row] |= uint32_t(1) << (p.column - FIRST_COLUMN);
             widest = std::max(widest, e.width);
             tallest = std::max(tallest, e.height);
         });
@@ -133,12 +136,11 @@ struct SceneryTiles {
         int colFrom = std::max(((x - widest + fine) >> 4) + 1, FIRST_COLUMN);
         int colTo = std::min((x + e.width - 1 + fine) >> 4, LAST_COLUMN);
         for (int row = rowFrom; row <= rowTo; ++row)
-            for (int j = colFrom; j <= colTo; ++j) {
-                SpriteImage tile = image[row][j - FIRST_COLUMN];
-                if (tile.bytes && collideSpritesOnSurface(x, y, sprite, int16_t(16 * j - fine),
-                                                          int16_t(16 * row), tile) != 0)
+            for (int j = colFrom; j <= colTo; ++j)
+                if ((present[row] >> (j - FIRST_COLUMN) & 1) &&
+                    collideSpritesOnSurface(x, y, sprite, int16_t(16 * j - fine), int16_t(16 * row),
+                                            image[row][j - FIRST_COLUMN]) != 0)
                     return true;
-            }
         return false;
     }
 };

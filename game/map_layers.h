@@ -25,28 +25,29 @@ struct PlacedTile {
 // under screen column j and tile(cell) the byte the layer keeps in a cell. A column outside the
 // map fails as the read of that cell, after the tiles before it in the first row.
 //
-// A map keeps a column's rows side by side, so the cells are read column by column, each
-// column's rows from one place, and visited row by row from a copy.
+// Most cells are empty. Each row's cells are read first, leaving a bit per cell that holds a
+// tile, and the bits then lead the visits past the empty cells without a test for each.
 template <class Map, class Column, class Tile, class Visit>
 void forEachTile(const Map& map, int first, int16_t fine, Column column, Tile tile, Visit visit) {
-    constexpr int ROWS = int(Map::rows);
-    constexpr int COLUMNS = LAST_SCREEN_COLUMN + 5;
-    int16_t tiles[ROWS][COLUMNS];
+    constexpr std::size_t ROWS = Map::rows;
+    const int16_t* cells[LAST_SCREEN_COLUMN + 5]; // each column's rows, side by side
     int end = first;
     for (; end <= LAST_SCREEN_COLUMN; ++end) {
         long c = column(end);
         if (c < Map::lo1 || c > Map::hi1) break;
-        const int16_t* cells = &map(c, Map::lo2);
-        for (int row = 0; row < ROWS; ++row) tiles[row][end - first] = tile(cells[row]);
+        cells[end - first] = &map(c, Map::lo2);
     }
-    for (int row = 0; row < ROWS; ++row) {
-        for (int j = first; j < end; ++j) {
-            int16_t t = tiles[row][j - first];
-            if (t > 0)
-                visit(PlacedTile{int16_t(j), int16_t(row), int16_t(16 * j - fine),
-                                 int16_t(16 * row), t});
+    const int count = end - first;
+    for (std::size_t row = 0; row < ROWS; ++row) {
+        uint32_t filled = 0; // bit k: screen column first + k
+        for (int k = 0; k < count; ++k) filled |= uint32_t(tile(cells[k][row]) > 0) << k;
+        for (; filled != 0; filled &= filled - 1) {
+            int k = __builtin_ctz(filled);
+            int j = first + k;
+            visit(PlacedTile{int16_t(j), int16_t(row), int16_t(16 * j - fine), int16_t(16 * row),
+                             tile(cells[k][row])});
         }
-        if (end <= LAST_SCREEN_COLUMN) (void)map(column(end), Map::lo2 + row);
+        if (end <= LAST_SCREEN_COLUMN) (void)map(column(end), Map::lo2 + long(row));
     }
 }
 

@@ -15,19 +15,24 @@ constexpr float DEFAULT_AIM_X = 420.0f;
 constexpr long double DEFAULT_AIM_RISE = 32;
 constexpr float BOX_LEFT = -50.0f, BOX_RIGHT = 370.0f, BOX_TOP = -50.0f, BOX_BOTTOM = 250.0f;
 
+// The lowest actor slot in use, or -1: what every missile that aims in this update aims at, as
+// no actor changes during it.
+long firstActorInUse(const ActorTable& actorTable) {
+    for (long a = 0; a <= ACTOR_SLOTS_LAST; ++a)
+        if (actorTable[a].active != 0) return a;
+    return -1;
+}
+
 // With no actor in use the aim point stays the default and the next update aims again.
-void aim(Missile& m, long slot, const ActorTable& actors) {
+void aim(Missile& m, long slot, const ActorTable& actorTable, long target) {
     m.targetX = DEFAULT_AIM_X;
     m.targetY = float((long double)m.posY + (slot % 2 != 0 ? -DEFAULT_AIM_RISE : DEFAULT_AIM_RISE));
-    for (long a = 0; a <= ACTOR_SLOTS_LAST; ++a) {
-        const Actor& actor = actors[a];
-        if (actor.active == 0) continue;
-        m.targetX = actor.posX;
-        m.targetY = actor.posY;
-        m.needsTarget = 0;
-        m.targetIndex = int16_t(a);
-        return;
-    }
+    if (target < 0) return;
+    const Actor& actor = actorTable[target];
+    m.targetX = actor.posX;
+    m.targetY = actor.posY;
+    m.needsTarget = 0;
+    m.targetIndex = int16_t(target);
 }
 
 // The missile never flies straight: it turns 15 degrees every frame, toward the aim point when
@@ -87,11 +92,12 @@ void updateMissiles(MissileTable& missileTable, const ActorTable& actorTable,
             m.needsTarget = -1;
     }
 
+    const long target = firstActorInUse(actorTable);
     for (long slot = 0; slot <= MISSILE_SLOTS_LAST; ++slot) {
         Missile& m = missileTable[slot];
         if (m.active == 0) continue;
         // The aim point is where the actor was when the missile aimed; it does not follow it.
-        if (m.needsTarget != 0) aim(m, slot, actorTable);
+        if (m.needsTarget != 0) aim(m, slot, actorTable, target);
         m.velX = float((long double)m.speed * cosines[m.heading]);
         m.velY = float((long double)m.speed * sines[m.heading]);
         m.posX = float((long double)m.posX + m.velX);
