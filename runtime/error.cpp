@@ -23,6 +23,8 @@ const char* errorText(int code) {
         return "Device I/O error";
     case ERR_DISK_FULL:
         return "Disk full";
+    case ERR_INPUT_PAST_END:
+        return "Input past end of file";
     case ERR_BAD_FILE_NAME:
         return "Bad file name";
     case ERR_TOO_MANY_FILES:

@@ -36,6 +36,13 @@ Bytes bankFile(const Bytes& data, long lengthWord = -1) {
     return Bytes{0xFD, 0x00, 0xA0, 0x00, 0x00, uint8_t(len), uint8_t(len >> 8)} + data;
 }
 
+// count images of 1 x 1 pixel in colour 5, each padded to 6 bytes: words 8, 1, 5.
+Bytes tinyImages(long count) {
+    Bytes b;
+    for (long i = 0; i < count; ++i) b.insert(b.end(), {8, 0, 1, 0, 5, 0});
+    return b;
+}
+
 std::vector<long> entries(const ImageTable& t) {
     std::vector<long> v;
     for (long i = t.lo; i <= t.hi; ++i) v.push_back(t[i]);
@@ -67,11 +74,13 @@ struct BanksTest : ::testing::Test {
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         return path;
     }
-    // A complete set of small but sound asset files; the bank tests replace one of them.
+    // A complete set of small but sound asset files, each bank of 94 tiny images (as many as
+    // the game draws from the enemy bank, more than from the others); the bank tests replace
+    // one of them.
     void writeAssets() {
         write("Kv.Pal", Bytes(1024, 0));
         for (const char* name : ASSET_FILES)
-            if (std::string(name) != "Kv.Pal") write(name, bankFile(image(1, 1, 5) + Bytes{0}));
+            if (std::string(name) != "Kv.Pal") write(name, bankFile(tinyImages(94)));
         assetPath = dir.string() + "/";
     }
     std::set<std::string> filesInDir() const {
@@ -202,15 +211,69 @@ TEST_F(BanksTest, AMissingFileIsNamedAndNothingIsCreated) {
 
 TEST_F(BanksTest, AllFilesPresentLoadEveryBank) {
     writeAssets();
-    write("ZarkoFnt.Put", bankFile(image(2, 2, 3) + image(1, 1, 4)));
+    write("ZarkoFnt.Put", bankFile(image(2, 2, 3) + tinyImages(83)));
     loadAssets();
     for (ImageTable* t : {&shipBank, &enemyBank, &tileBank, &explosionBank}) {
-        EXPECT_EQ(t->hi, 3) << t->name;
-        EXPECT_EQ(entries(*t), (std::vector<long>{8, 1, 5})) << t->name;
+        EXPECT_EQ(t->hi, 3 * 94) << t->name;
+        std::vector<long> words = entries(*t);
+        EXPECT_EQ(std::vector<long>(words.begin(), words.begin() + 3), (std::vector<long>{8, 1, 5}))
+            << t->name;
     }
-    for (ImageTable* t : {&shipIndex, &enemyIndex, &tileIndex, &explosionIndex})
-        EXPECT_EQ(entries(*t), std::vector<long>{1}) << t->name;
-    EXPECT_EQ(entries(fontIndex), (std::vector<long>{1, 5}));
+    for (ImageTable* t : {&shipIndex, &enemyIndex, &tileIndex, &explosionIndex}) {
+        EXPECT_EQ(t->hi, 94) << t->name;
+        EXPECT_EQ((*t)[94], 3 * 94 - 2) << t->name;
+    }
+    EXPECT_EQ(fontIndex.hi, 84);
+    EXPECT_EQ(fontIndex[2], 5);
+}
+
+// A bank that loads but lacks what the game draws from it is refused at start-up, naming the
+// file, instead of ending the game at the first draw naming an index table.
+TEST_F(BanksTest, ABankLackingAnImageTheGameDrawsIsRefusedAtStartUp) {
+    struct Case {
+        const char* what;
+        const char* file;
+        Bytes bytes;
+        std::string lack; // after the file's name; empty: it loads
+    };
+    auto withLast = [](long tinies, const Bytes& last) {
+        return bankFile(tinyImages(tinies) + last);
+    };
+    const Case cases[] = {
+        {"24 ship images", "ZarkoShp.Put", bankFile(tinyImages(24)),
+         "holds 24 images, the game draws up to 25"},
+        {"93 enemy images", "ZarkEnem.Put", bankFile(tinyImages(93)),
+         "holds 93 images, the game draws up to 94"},
+        {"30 tiles", "ZarkLvl.Put", bankFile(tinyImages(30)),
+         "holds 30 images, the game draws up to 31"},
+        {"83 glyphs", "ZarkoFnt.Put", bankFile(tinyImages(83)),
+         "holds 83 images, the game draws up to 84"},
+        {"17 explosion frames", "ZarkoEX.Put", bankFile(tinyImages(17)),
+         "holds 17 images, the game draws up to 18"},
+        {"half a ship bank, its length word still the whole", "ZarkoShp.Put",
+         bankFile(tinyImages(15), 65534), "holds 15 images, the game draws up to 25"},
+        {"the 25th ship image promises 4 x 4 and holds 6 pixels", "ZarkoShp.Put",
+         withLast(24, Bytes{32, 0, 4, 0, 9, 9, 9, 9, 9, 9}),
+         "image 25 (4 x 4) reaches past the end of the data"},
+        {"an empty image 1, of width 0 and height 1", "ZarkoShp.Put",
+         bankFile(Bytes{0, 0, 1, 0} + tinyImages(24)), ""},
+        {"empty images where the game draws", "ZarkoEX.Put", bankFile(Bytes(18 * 4, 0)), ""},
+        {"more images than drawn", "ZarkoEX.Put", bankFile(tinyImages(400)), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetGameState();
+        writeAssets();
+        std::string path = write(c.file, c.bytes);
+        if (c.lack.empty()) {
+            EXPECT_NO_THROW(loadAssets());
+            continue;
+        }
+        RuntimeError e = errorOf(loadAssets);
+        EXPECT_EQ(e.code, ERR_INPUT_PAST_END);
+        EXPECT_EQ(std::string(e.what()), path + ": " + c.lack + ": Input past end of file (62)");
+        EXPECT_FALSE(fileIsOpen(1));
+    }
 }
 
 TEST_F(BanksTest, EmptyFileNameWouldReadTheBuiltInListWhichDoesNotExist) {
