@@ -167,3 +167,57 @@ TEST(SdlGamepad, AFullTableLeavesTheNinthPadUnheard) {
     EXPECT_TRUE(pads.connect(18));
     EXPECT_EQ(pads.button(keys, 18, A, true).count, 1);
 }
+
+TEST(SdlGamepad, RemappedControlsTheFireToggleAndTheWindowsActions) {
+    Bindings b = defaultBindings();
+    b.fire = FIRE_TOGGLE;
+    b.deadzone = 0.25; // engage at 8192, let go inside 5120
+    b.pad[ACTION_FIRE] = {B, padAxisControl(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, true)};
+    b.pad[ACTION_UP] = {padAxisControl(SDL_CONTROLLER_AXIS_RIGHTY, false)};
+    b.pad[ACTION_SCREENSHOT] = {SDL_CONTROLLER_BUTTON_Y};
+    PadTranslator pads(b);
+    KeyTranslator keys(b);
+    constexpr int RY = SDL_CONTROLLER_AXIS_RIGHTY, RT = SDL_CONTROLLER_AXIS_TRIGGERRIGHT,
+                  BACK = SDL_CONTROLLER_BUTTON_BACK, Y = SDL_CONTROLLER_BUTTON_Y;
+    struct Case {
+        Kind kind;
+        int what, value;
+        std::vector<int> bytes;
+        int actions;
+    } steps[] = {
+        {BUTTON_DOWN, B, 0, {0x39}, 1 << ACTION_FIRE}, // fire on
+        {BUTTON_UP, B, 0, {}, 0},                      // and stays on
+        {AXIS, RT, 8191, {}, 0},
+        {AXIS, RT, 8192, {0xB9}, 1 << ACTION_FIRE}, // the trigger turns it off
+        {AXIS, RT, 5121, {}, 0},
+        {AXIS, RT, 5120, {}, 0},
+        {AXIS, RT, 30000, {0x39}, 1 << ACTION_FIRE},
+        {BUTTON_DOWN, A, 0, {}, 0}, // no longer fire: bound to nothing
+        {AXIS, RY, -9000, {0xE0, 0x48}, 1 << ACTION_UP},
+        {AXIS, LY, -32768, {}, 0}, // the left stick steers no more
+        {AXIS, RY, 0, {0xE0, 0xC8}, 0},
+        {BUTTON_DOWN, BACK, 0, {}, 1 << ACTION_PAUSE},
+        {BUTTON_UP, BACK, 0, {}, 0},
+        {BUTTON_DOWN, Y, 0, {}, 1 << ACTION_SCREENSHOT},
+        {BUTTON_DOWN, START, 0, {0x01}, 1 << ACTION_QUIT},
+        {FOCUS_LOST, 0, 0, {0xB9, 0x81}, 0}, // the fire latch, and Start
+    };
+    pads.connect(7);
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        const Case& c = steps[i];
+        KeyBytesList got;
+        if (c.kind == FOCUS_LOST) {
+            keys.releaseAll([&](const KeyBytes& k) { addBytes(got, k); });
+            KeyBytesList fromPads = pads.releaseAll(keys);
+            for (int j = 0; j < fromPads.count; ++j) addBytes(got, fromPads.items[size_t(j)]);
+        } else if (c.kind == AXIS) {
+            got = pads.axis(keys, 7, c.what, c.value);
+        } else {
+            got = pads.button(keys, 7, c.what, c.kind == BUTTON_DOWN);
+        }
+        std::vector<int> bytes;
+        append(bytes, got);
+        EXPECT_EQ(bytes, c.bytes) << "step " << i + 1;
+        EXPECT_EQ(got.actions, c.actions) << "step " << i + 1;
+    }
+}

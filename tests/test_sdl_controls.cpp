@@ -1,0 +1,130 @@
+// test_sdl_controls.cpp -- remapped keys, fire toggle and pause through the windowed backend
+#include <SDL.h>
+#include <atomic>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "display/page.h"
+#include "platform/sdl/sdl_platform.h"
+#include "tests/dummy_video.h"
+
+namespace {
+void pushKey(bool down, SDL_Scancode sc, uint16_t mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = sc;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+}
+
+std::mutex lock;
+std::vector<int> received;
+std::atomic<bool> escapeSeen{false};
+std::atomic<long> retraces{0};
+
+void record(uint8_t b) {
+    std::lock_guard g(lock);
+    received.push_back(b);
+    if (b == 0x01) escapeSeen = true;
+}
+
+// The game's side: frames until Escape arrives, while events do something on the side.
+template <class Events> int playUntilEscape(Events events) {
+    platform().setVideoMode(VIDEO_320X200X256);
+    platform().setKeyboardVector(record);
+    std::thread desktop(events);
+    for (int frame = 0; frame < 5000 && !escapeSeen.load(); ++frame) {
+        waitRetrace();
+        ++retraces;
+    }
+    desktop.join();
+    platform().setKeyboardVector(nullptr);
+    platform().setVideoMode(VIDEO_TEXT);
+    return escapeSeen.load() ? 0 : 2;
+}
+
+void reset() {
+    received.clear();
+    escapeSeen = false;
+    retraces = 0;
+}
+
+void waitFrames(long n) {
+    long until = retraces.load() + n;
+    while (retraces.load() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+std::atomic<long> pausedFirst{-1}, pausedLast{-1};
+
+// P pauses; the frames are counted twice while paused; then either P goes on and Escape
+// ends, or Escape alone ends the pause and the game.
+template <bool UNPAUSE_FIRST> void pauseAndEnd() {
+    waitFrames(3);
+    pushKey(true, SDL_SCANCODE_P);
+    pushKey(false, SDL_SCANCODE_P);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pausedFirst = retraces.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    pausedLast = retraces.load();
+    if (UNPAUSE_FIRST) {
+        pushKey(true, SDL_SCANCODE_PAUSE);
+        waitFrames(3);
+    }
+    pushKey(true, SDL_SCANCODE_ESCAPE);
+}
+void remapEvents() {
+    waitFrames(2);
+    pushKey(true, SDL_SCANCODE_LCTRL);  // fire on: Space's make
+    pushKey(false, SDL_SCANCODE_LCTRL); // still on
+    pushKey(true, SDL_SCANCODE_W);      // Up's make
+    pushKey(true, SDL_SCANCODE_S, KMOD_LSHIFT);
+    pushKey(false, SDL_SCANCODE_S);
+    pushKey(true, SDL_SCANCODE_F10);   // no longer the scaling: its own byte
+    pushKey(true, SDL_SCANCODE_LCTRL); // fire off: Space's break
+    pushKey(false, SDL_SCANCODE_W);
+    pushKey(true, SDL_SCANCODE_ESCAPE); // quits no more: its own byte, which is Escape's
+}
+
+int remapGame() {
+    return playUntilEscape(remapEvents);
+}
+} // namespace
+
+TEST(SdlControls, RemappedKeysAndTheFireToggleReachTheHandlerAsTheGamesBytes) {
+    DummyVideo dummy;
+    reset();
+    WindowSetup setup;
+    setup.bindings.fire = FIRE_TOGGLE;
+    setup.bindings.keys[ACTION_FIRE] = {{SDL_SCANCODE_LCTRL, 0}};
+    setup.bindings.keys[ACTION_UP] = {{SDL_SCANCODE_W, 0}};
+    setup.bindings.keys[ACTION_SCALE] = {{SDL_SCANCODE_S, CHORD_SHIFT}};
+    setup.bindings.keys[ACTION_QUIT] = {{SDL_SCANCODE_Q, 0}};
+    setup.window.scaling = SCALING_WHOLE;
+    WindowChoices ended;
+    EXPECT_EQ(runWithSdl("test", remapGame, setup, &ended), 0);
+    EXPECT_EQ(received, (std::vector<int>{0x39, 0xE0, 0x48, 0x44, 0xB9, 0xE0, 0xC8, 0x01}));
+    // Shift+S stepped the scaling on from the whole multiples; the rest stands as handed in.
+    EXPECT_EQ(ended, (WindowChoices{false, 960, 720, SCALING_STRETCH}));
+}
+
+TEST(SdlControls, PauseStopsTheFramesUntilPressedAgainAndQuittingEndsIt) {
+    DummyVideo dummy;
+    for (bool unpauseFirst : {true, false}) {
+        SCOPED_TRACE(unpauseFirst ? "Pause again, then Escape" : "Escape while paused");
+        reset();
+        pausedFirst = pausedLast = -1;
+        auto game = unpauseFirst ? [] { return playUntilEscape(pauseAndEnd<true>); }
+                                 : [] { return playUntilEscape(pauseAndEnd<false>); };
+        EXPECT_EQ(runWithSdl("test", game), 0);
+        ASSERT_GE(pausedFirst.load(), 0);
+        // 150 ms is ten retraces; while paused at most the one under way returned.
+        EXPECT_LE(pausedLast.load() - pausedFirst.load(), 1);
+        EXPECT_GT(retraces.load(), pausedLast.load());
+        // P and Pause are the pause action's: the game never heard them.
+        EXPECT_EQ(received, std::vector<int>{0x01});
+    }
+}
