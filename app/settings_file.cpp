@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sstream>
+#include <sys/stat.h>
 #include <toml++/toml.h>
 #include <unistd.h>
 
@@ -147,6 +148,16 @@ void storeSettings(toml::table& root, const Settings& s) {
     store("pad", s.controls.pad, padControlName);
 }
 
+// The old file's permissions, or what the umask leaves of rw-rw-rw- for a new one (mkstemp
+// makes its file private). Called once the game has ended, so no thread races the umask.
+mode_t fileMode(const std::string& path) {
+    struct stat old {};
+    if (stat(path.c_str(), &old) == 0) return old.st_mode & 07777;
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
 bool writeAll(int fd, const std::string& text) {
     size_t done = 0;
     while (done < text.size()) {
@@ -235,7 +246,7 @@ bool saveSettingsFile(const SettingsFile& file, const Settings& settings, std::s
         error = "cannot write " + temp + ": " + std::strerror(errno);
         return false;
     }
-    bool written = writeAll(fd, text) && fsync(fd) == 0;
+    bool written = fchmod(fd, fileMode(file.path)) == 0 && writeAll(fd, text) && fsync(fd) == 0;
     int saved = errno;
     if (::close(fd) != 0 && written) {
         written = false;
