@@ -80,7 +80,7 @@ Picture iconPicture(const BankArt& shipBank, const BankArt& tileBank) {
     return icon;
 }
 
-bool writeIconPng(const std::string& path, const Picture& icon, const Palette6& pal) {
+std::string writeIconPngTo(std::FILE* f, const Picture& icon, const Palette6& pal) {
     std::vector<png_byte> px(std::size_t(icon.w) * std::size_t(icon.h) * 4);
     for (std::size_t i = 0; i < icon.px.size(); ++i) rgba(pal, icon.px[i], &px[i * 4]);
     png_image image{};
@@ -88,5 +88,8 @@ bool writeIconPng(const std::string& path, const Picture& icon, const Palette6& 
     image.width = png_uint_32(icon.w);
     image.height = png_uint_32(icon.h);
     image.format = PNG_FORMAT_RGBA;
-    return png_image_write_to_file(&image, path.c_str(), 0, px.data(), 0, nullptr) != 0;
+    if (png_image_write_to_stdio(&image, f, 0, px.data(), 0, nullptr)) return {};
+    std::string why = image.message;
+    png_image_free(&image);
+    return why.empty() ? "cannot write the icon" : why;
 }

@@ -3,12 +3,20 @@
 //   zarko-assets --preview OUT.png [SCALE [BANK]]  contact sheets (of BANK's file only, if
 //                                                  given) and a composed scene, 3x unless SCALE
 //   zarko-assets --enlarge IN.png OUT.png SCALE    a game frame, enlarged to look at closely
+//
+// Every file is written whole: the data set is written into temporary files beside the old
+// one and renamed over it only once all seven are complete, so OUTDIR holds the old set or the
+// new one, never a mix.
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
+#include "app/file_identity.h"
+#include "app/whole_file.h"
 #include "tools/assets/art_file.h"
 #include "tools/assets/bank_art.h"
 #include "tools/assets/icon.h"
@@ -16,55 +24,126 @@
 #include "tools/assets/preview.h"
 
 namespace {
+constexpr const char* PROG = "zarko-assets";
+constexpr uint64_t MAX_SCALE = 16;
 
-void writeFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    if (!out) throw ArtError{path.string() + ": cannot write"};
-}
+// A usage error found after CLI11 has parsed: exit 2.
+struct UsageError {
+    std::string message;
+};
 
 std::vector<BankArt> allBanks() {
     return {buildShipBank(), buildEnemyBank(), buildTileBank(), buildFontBank(),
             buildExplosionBank()};
 }
 
+int scaleOf(const std::string& option, const std::string& text) {
+    std::string copy = text;
+    std::string why = wholeNumber(1, MAX_SCALE)(copy);
+    if (!why.empty()) throw UsageError{option + ": SCALE " + why};
+    return std::stoi(text);
+}
+
+// An output must not be one of the art sources the program reads.
+void refuseArtSource(const std::string& option, const std::string& path) {
+    std::error_code ec;
+    FileIdentity out = identify(path);
+    for (const auto& e : std::filesystem::directory_iterator(artPath(""), ec))
+        if (identify(e.path().string()) == out)
+            throw UsageError{option + " " + path + ": is the art source " + e.path().string()};
+}
+
+void writeDataSet(const std::filesystem::path& dir, const Palette6& pal) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) throw OutputError(dir.string() + ": " + ec.message());
+    std::vector<BankArt> banks = allBanks(); // ship, enemy, tile, font, explosion
+    std::vector<WholeFile> set;
+    set.emplace_back((dir / "Kv.Pal").string()).write(longPaletteBytes(pal));
+    for (const BankArt& bank : banks)
+        set.emplace_back((dir / bank.fileName).string()).write(bankFileBytes(bank));
+    WholeFile& icon = set.emplace_back((dir / "zarko.png").string());
+    std::string why = writeIconPngTo(icon.stream(), iconPicture(banks[0], banks[2]), pal);
+    if (!why.empty()) throw OutputError(icon.path() + ": " + why);
+    for (WholeFile& f : set) f.finish();
+    for (WholeFile& f : set) f.commit();
+}
+
+int run(const std::string& outDir, const std::vector<std::string>& preview,
+        const std::vector<std::string>& enlarge) {
+    int modes = !outDir.empty() + !preview.empty() + !enlarge.empty();
+    if (modes != 1)
+        throw UsageError{modes ? "give one of OUTDIR, --preview and --enlarge"
+                               : "nothing to do: give OUTDIR, --preview or --enlarge"};
+    if (!enlarge.empty()) {
+        int scale = scaleOf("--enlarge", enlarge[2]);
+        if (identify(enlarge[0]) == identify(enlarge[1]))
+            throw UsageError{"--enlarge: OUT " + enlarge[1] + " is the input"};
+        enlargePng(enlarge[0], enlarge[1], scale);
+        return 0;
+    }
+    if (!preview.empty()) {
+        int scale = preview.size() >= 2 ? scaleOf("--preview", preview[1]) : 3;
+        std::string only = preview.size() == 3 ? preview[2] : "";
+        std::vector<BankArt> banks = allBanks();
+        bool known = only.empty();
+        std::string names;
+        for (const BankArt& b : banks) {
+            known |= b.fileName == only;
+            names += (names.empty() ? "" : ", ") + b.fileName;
+        }
+        if (!known) throw UsageError{"--preview: BANK '" + only + "' is not one of " + names};
+        refuseArtSource("--preview", preview[0]);
+        refuseArtSource("--preview", scenePathOf(preview[0]));
+        if (identify(preview[0]) == identify(scenePathOf(preview[0])))
+            throw UsageError{"--preview " + preview[0] + ": the scene's file would be the sheet"};
+        writePreview(preview[0], banks, readPaletteArt(artPath("palette.txt")), scale, only);
+        return 0;
+    }
+    refuseArtSource("OUTDIR", outDir);
+    writeDataSet(outDir, readPaletteArt(artPath("palette.txt")));
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    CLI::App app("Writes the game's data files from the art sources in " + artPath("") +
+                     ": the palette Kv.Pal, the image files ZarkoShp.Put, ZarkEnem.Put, "
+                     "ZarkLvl.Put, ZarkoFnt.Put, ZarkoEX.Put and the icon zarko.png. The set "
+                     "replaces the old one whole, or nothing changes.",
+                 PROG);
+    std::string outDir;
+    std::vector<std::string> preview, enlarge;
+    app.add_option("OUTDIR", outDir, "the data folder to write the set into")->type_name("");
+    app.add_option("--preview", preview,
+                   "instead: every bank's images on one sheet OUT, and a composed scene beside "
+                   "it as OUT with -scene before the extension; SCALE 1 to 16 (default 3); "
+                   "only BANK's images, given its file name")
+        ->type_name("OUT [SCALE [BANK]]")
+        ->expected(1, 3);
+    app.add_option("--enlarge", enlarge,
+                   "instead: the indexed PNG IN (a zarko-sim --png frame) SCALE (1 to 16) times "
+                   "larger, as OUT")
+        ->type_name("IN OUT SCALE")
+        ->expected(3);
+    if (std::optional<int> end = parseCommandLine(app, PROG, argc, argv)) return *end;
+    std::signal(SIGPIPE, SIG_IGN);
+    reportFileSizeLimitAsError();
+    // The writing takes a moment: a quit signal waits for it to end, whole or undone, and then
+    // ends the program as it would have.
+    sigset_t quit, before;
+    sigemptyset(&quit);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&quit, sig);
+    sigprocmask(SIG_BLOCK, &quit, &before);
+    int rc = 1;
     try {
-        Palette6 pal = readPaletteArt(artPath("palette.txt"));
-        if (args.size() == 4 && args[0] == "--enlarge") {
-            if (!enlargePng(args[1], args[2], std::stoi(args[3])))
-                throw ArtError{args[1] + ": cannot enlarge into " + args[2]};
-            return 0;
-        }
-        if (args.size() >= 2 && args.size() <= 4 && args[0] == "--preview") {
-            int scale = args.size() >= 3 ? std::stoi(args[2]) : 3;
-            if (scale < 1 || scale > 16) throw ArtError{"the preview scale is 1..16"};
-            if (!writePreview(args[1], allBanks(), pal, scale, args.size() == 4 ? args[3] : ""))
-                throw ArtError{args[1] + ": cannot write the preview"};
-            return 0;
-        }
-        if (args.size() != 1 || args[0].starts_with("-")) {
-            std::fprintf(
-                stderr,
-                "usage: zarko-assets OUTDIR | zarko-assets --preview OUT.png [SCALE [BANK]]\n");
-            return 2;
-        }
-        std::filesystem::path dir(args[0]);
-        std::filesystem::create_directories(dir);
-        writeFile(dir / "Kv.Pal", longPaletteBytes(pal));
-        std::vector<BankArt> banks = allBanks(); // ship, enemy, tile, font, explosion
-        for (const BankArt& bank : banks) writeFile(dir / bank.fileName, bankFileBytes(bank));
-        if (!writeIconPng((dir / "zarko.png").string(), iconPicture(banks[0], banks[2]), pal))
-            throw ArtError{(dir / "zarko.png").string() + ": cannot write"};
+        rc = run(outDir, preview, enlarge);
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "%s: %s\n", PROG, e.message.c_str());
+        rc = 2;
     } catch (const ArtError& e) {
-        std::fprintf(stderr, "zarko-assets: %s\n", e.message.c_str());
-        return 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "zarko-assets: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+        std::fprintf(stderr, "%s: %s\n", PROG, e.message.c_str());
+    } catch (const std::exception& e) { std::fprintf(stderr, "%s: %s\n", PROG, e.what()); }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    return rc;
 }

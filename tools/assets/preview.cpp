@@ -1,12 +1,17 @@
 // preview.cpp -- contact sheets and a composed scene, to judge the art before the game draws it
 #include "tools/assets/preview.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
 #include <numbers>
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/png_file.h"
-
-#include <png.h>
+#include "app/whole_file.h"
 
 namespace {
 
@@ -58,13 +63,15 @@ const BankArt& bankNamed(const std::vector<BankArt>& banks, const std::string& n
     throw ArtError{"preview: no bank " + name};
 }
 
-bool writeScaled(const std::string& path, const Surface& s, const Palette6& pal, int scale) {
+void writeScaled(WholeFile& out, const Surface& s, const Palette6& pal, int scale) {
     std::vector<uint8_t> big(std::size_t(s.w * scale * s.h * scale));
     for (int y = 0; y < s.h * scale; ++y)
         for (int x = 0; x < s.w * scale; ++x)
             big[std::size_t(y * s.w * scale + x)] =
                 s.px[std::size_t((y / scale) * s.w + x / scale)];
-    return writeIndexedPng(path, big.data(), s.w * scale, s.h * scale, pal);
+    std::string why = writeIndexedPngTo(out.stream(), big.data(), s.w * scale, s.h * scale, pal);
+    if (!why.empty()) throw ArtError{out.path() + ": " + why};
+    out.finish();
 }
 
 // `width` is the sheet's width in pixels before scaling.
@@ -190,26 +197,70 @@ Surface scene(const std::vector<BankArt>& banks) {
 
 } // namespace
 
-bool writePreview(const std::string& path, const std::vector<BankArt>& banks, const Palette6& pal,
+void writePreview(const std::string& path, const std::vector<BankArt>& banks, const Palette6& pal,
                   int scale, const std::string& only) {
-    std::string scenePath = path;
-    auto dot = scenePath.rfind('.');
-    scenePath.insert(dot == std::string::npos ? scenePath.size() : dot, "-scene");
-    return writeScaled(path, contactSheet(banks, only, std::min(400, 1560 / scale)), pal, scale) &&
-           writeScaled(scenePath, scene(banks), pal, scale);
+    WholeFile sheet(path), scenery(scenePathOf(path));
+    writeScaled(sheet, contactSheet(banks, only, std::min(400, 1560 / scale)), pal, scale);
+    writeScaled(scenery, scene(banks), pal, scale);
+    sheet.commit();
+    scenery.commit();
 }
 
-bool enlargePng(const std::string& inPath, const std::string& outPath, int scale) {
+std::string scenePathOf(const std::string& path) {
+    std::string scenePath = path;
+    std::size_t slash = scenePath.find_last_of('/');
+    std::size_t dot = scenePath.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        dot = scenePath.size();
+    return scenePath.insert(dot, "-scene");
+}
+
+void enlargePng(const std::string& inPath, const std::string& outPath, int scale) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, inPath.c_str())) return false;
+    auto fail = [&] {
+        std::string why = image.message;
+        png_image_free(&image);
+        throw ArtError{inPath + ": " + (why.empty() ? "not a PNG file" : why)};
+    };
+    std::FILE* in = openRegularFile(inPath);
+    bool begun = png_image_begin_read_from_stdio(&image, in);
+    if (!begun) {
+        std::fclose(in);
+        fail();
+    }
     image.format = PNG_FORMAT_RGB_COLORMAP;
     std::vector<uint8_t> px(PNG_IMAGE_SIZE(image));
     std::vector<uint8_t> map(PNG_IMAGE_COLORMAP_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, px.data(), 0, map.data())) return false;
+    bool read = png_image_finish_read(&image, nullptr, px.data(), 0, map.data());
+    std::fclose(in);
+    if (!read) fail();
+    if (uint64_t(image.width) * image.height * uint64_t(scale) * uint64_t(scale) > 1u << 28)
+        throw ArtError{inPath + ": " + std::to_string(image.width) + " x " +
+                       std::to_string(image.height) + " pixels, too large to enlarge " +
+                       std::to_string(scale) + " times"};
     Palette6 pal{};
     for (std::size_t i = 0; i < map.size() && i < pal.size(); ++i) pal[i] = uint8_t(map[i] >> 2);
     Surface s(int(image.width), int(image.height));
     s.px = px;
-    return writeScaled(outPath, s, pal, scale);
+    WholeFile out(outPath);
+    writeScaled(out, s, pal, scale);
+    out.commit();
+}
+
+std::FILE* openRegularFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw ArtError{path + ": " + std::strerror(errno)};
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw ArtError{path + ": not a regular file"};
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* f = fdopen(fd, "rb");
+    if (!f) {
+        ::close(fd);
+        throw ArtError{path + ": " + std::strerror(errno)};
+    }
+    return f;
 }
