@@ -2,8 +2,8 @@
 # test.sh -- install what the build needs, build, and run the whole test suite
 #
 # Under CI (CI set) or with --full it first checks that every source file is formatted, and
-# after the suite fuzzes each loader for 30 seconds and runs the suite again under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# after the suite runs the page's browser tests (./web.sh test), fuzzes each loader for 30
+# seconds and runs the suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh all
@@ -17,6 +17,7 @@ cmake --preset "$preset" >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 if [ -n "$full" ]; then
+  ./web.sh test
   ./scripts/fuzz.sh 30
   cmake --preset sanitize >/dev/null
   cmake --build build-sanitize -j "$jobs"

@@ -48,7 +48,8 @@ std::string percentDecoded(const std::string& s) {
 
 // A whole decimal number in [lo, hi], nothing around it.
 template <class T> bool parseNumber(const std::string& text, T lo, T hi, T& out) {
-    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos)
+    if (text.empty() || text.size() > 18 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
         return false;
     auto v = T(std::stoull(text));
     if (v < lo || v > hi) return false;

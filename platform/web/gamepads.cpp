@@ -2,8 +2,14 @@
 #include "platform/web/gamepads.h"
 
 namespace {
-enum PadKeyBit : uint8_t { BIT_UP = 1, BIT_DOWN = 2, BIT_LEFT = 4, BIT_RIGHT = 8, BIT_FIRE = 16,
-                           BIT_ESCAPE = 32 };
+enum PadKeyBit : uint8_t {
+    BIT_UP = 1,
+    BIT_DOWN = 2,
+    BIT_LEFT = 4,
+    BIT_RIGHT = 8,
+    BIT_FIRE = 16,
+    BIT_ESCAPE = 32
+};
 
 // One axis of the stick: a direction engages past STICK_ENGAGE and holds until back inside
 // STICK_RELEASE.
@@ -29,8 +35,8 @@ uint8_t GamepadKeys::keysOf(Pad& pad, const PadReading& r) {
 }
 
 int GamepadKeys::keyOf(int padKey) {
-    static const int keys[PAD_KEY_COUNT] = {webKeyOf("ArrowUp"),    webKeyOf("ArrowDown"),
-                                            webKeyOf("ArrowLeft"),  webKeyOf("ArrowRight"),
-                                            webKeyOf("Space"),      webKeyOf("Escape")};
+    static const int keys[PAD_KEY_COUNT] = {webKeyOf("ArrowUp"),   webKeyOf("ArrowDown"),
+                                            webKeyOf("ArrowLeft"), webKeyOf("ArrowRight"),
+                                            webKeyOf("Space"),     webKeyOf("Escape")};
     return keys[padKey];
 }

@@ -25,5 +25,11 @@ ScanBytes webKeyBytes(int key, bool pressed);
 
 // Keys that belong to the page, never to the game: F11 and Alt+Enter toggle fullscreen, F10
 // cycles the scaling, F12 saves a screenshot, Pause and P pause.
-enum PageKey : uint8_t { PAGE_KEY_NONE, PAGE_FULLSCREEN, PAGE_SCALING, PAGE_SCREENSHOT, PAGE_PAUSE };
+enum PageKey : uint8_t {
+    PAGE_KEY_NONE,
+    PAGE_FULLSCREEN,
+    PAGE_SCALING,
+    PAGE_SCREENSHOT,
+    PAGE_PAUSE
+};
 PageKey pageKeyOf(std::string_view code, bool alt);

@@ -28,6 +28,6 @@ struct KeyHolders {
     }
 
   private:
-    std::vector<bool> held;     // by the keyboard
-    std::vector<uint8_t> pads;  // how many pads hold each key
+    std::vector<bool> held;    // by the keyboard
+    std::vector<uint8_t> pads; // how many pads hold each key
 };

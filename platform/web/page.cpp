@@ -31,7 +31,6 @@ EM_JS(void, js_pageCycleScaling, (), { zarkoPage.cycleScaling(); });
 EM_JS(void, js_pageScreenshot, (), { zarkoPage.screenshot(); });
 // clang-format on
 
-
 std::string pageQuery() {
     std::string q(std::size_t(js_pageQuerySize()), '\0');
     js_pageQueryCopy(q.data(), int(q.size()));

@@ -82,8 +82,7 @@ void WebPlatform::readPads() {
                 r.stickY = e.axis[1];
             }
         }
-        if (pads.update(keys, i, r, [&](const ScanBytes& b) { deliver(b); }))
-            pauseKey = !pauseKey;
+        if (pads.update(keys, i, r, [&](const ScanBytes& b) { deliver(b); })) pauseKey = !pauseKey;
     }
 }
 

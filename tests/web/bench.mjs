@@ -1,0 +1,70 @@
+// bench.mjs -- the page's figures, each beside its peer in the same run: the files' sizes (raw
+// and gzipped), the time from navigation to the first frame, the live frame rate against the
+// 70.086 Hz retrace, and the unpaced simulator mode against the native zarko-sim
+//
+//   node tests/web/bench.mjs        (./web.sh bench builds first)
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
+import { gzipSync } from "node:zlib";
+import { newPage, openBrowser, PAGE_FOLDER, runNativeSim } from "./browser.mjs";
+
+const RETRACE_HZ = 25175000 / (800 * 449);
+const LOADS = 5;
+const LIVE_SECONDS = 5;
+const SIM_FRAMES = 20000;
+const SIM_ROUNDS = 3;
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const kb = (n) => (n / 1024).toFixed(1) + " KiB";
+
+let raw = 0, gzipped = 0;
+for (const name of ["zarko.html", "page.js", "zarko.js", "zarko.wasm", "zarko.data"]) {
+  const bytes = readFileSync(join(PAGE_FOLDER, name));
+  const packed = gzipSync(bytes, { level: 9 }).length;
+  raw += bytes.length;
+  gzipped += packed;
+  console.log(`size: ${name.padEnd(11)} ${kb(bytes.length).padStart(10)} raw ${kb(packed).padStart(10)} gzipped`);
+}
+console.log(`size: all         ${kb(raw).padStart(10)} raw ${kb(gzipped).padStart(10)} gzipped`);
+
+const session = await openBrowser();
+try {
+  const firsts = [];
+  for (let i = 0; i < LOADS; ++i) {
+    const page = await newPage(session);
+    await page.goto(session.url());
+    await page.waitForFunction(() => window.zarkoFrames > 0);
+    firsts.push(await page.evaluate(() => window.zarkoFirstFrameMs));
+    if (i < LOADS - 1) await page.context().close();
+    else {
+      const [f0, t0] = await page.evaluate(() => [window.zarkoFrames, performance.now()]);
+      await page.waitForTimeout(LIVE_SECONDS * 1000);
+      const [f1, t1] = await page.evaluate(() => [window.zarkoFrames, performance.now()]);
+      const fps = ((f1 - f0) * 1000) / (t1 - t0);
+      console.log(`first frame: median ${median(firsts).toFixed(0)} ms after navigation ` +
+                  `(${Math.min(...firsts).toFixed(0)}..${Math.max(...firsts).toFixed(0)} ms, ${LOADS} loads)`);
+      console.log(`live: ${fps.toFixed(2)} frames/s over ${LIVE_SECONDS} s, ` +
+                  `${(fps / RETRACE_HZ * 100).toFixed(2)}% of the ${RETRACE_HZ.toFixed(3)} Hz retrace`);
+      await page.context().close();
+    }
+  }
+
+  // Rounds alternate between the two so that a busy moment of the machine hits both alike.
+  const pageRates = [], nativeRates = [];
+  const rate = (line) => Number(/\(([\d.]+) frames\/s\)/.exec(line)[1]);
+  for (let round = 0; round < SIM_ROUNDS; ++round) {
+    const page = await newPage(session);
+    await page.goto(session.url(`sim&frames=${SIM_FRAMES}&weave`));
+    await page.waitForFunction(() => document.title === "zarko: done", null, { timeout: 300000 });
+    pageRates.push(rate((await page.evaluate(() => window.zarkoLog)).find((l) => l.startsWith("sim:"))));
+    await page.context().close();
+    nativeRates.push(rate(runNativeSim(["--frames", String(SIM_FRAMES), "--weave", "--png-every",
+                                        String(SIM_FRAMES)]).lastLine));
+  }
+  const best = (xs) => Math.max(...xs);
+  console.log(`unpaced: page ${best(pageRates).toFixed(0)} frames/s, native zarko-sim ` +
+              `${best(nativeRates).toFixed(0)} frames/s (${SIM_FRAMES}-frame weave, best of ` +
+              `${SIM_ROUNDS}): the page at ${(best(pageRates) / best(nativeRates)).toFixed(2)} x native`);
+} finally {
+  await session.close();
+}

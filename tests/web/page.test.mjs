@@ -1,0 +1,261 @@
+// page.test.mjs -- the page in headless chromium: the simulator mode draws zarko-sim's frames,
+// keys and gamepads reach the game's key table as set-1 bytes, pause, Escape, the page's own
+// buttons
+import assert from "node:assert/strict";
+import { join } from "node:path";
+import { after, before, describe, test } from "node:test";
+import { canvasPixels, firstDifference, newPage, openBrowser, runNativeSim } from "./browser.mjs";
+import { readPng } from "./png.mjs";
+
+let session;
+before(async () => { session = await openBrowser(); });
+after(async () => { await session?.close(); });
+
+const keyState = (page, code) => page.evaluate((c) => Module._zarko_key_state(c), code);
+const frames = (page) => page.evaluate(() => window.zarkoFrames);
+
+// A page playing the game, its first frame drawn.
+async function playing(options) {
+  const page = await newPage(session, options);
+  await page.goto(session.url());
+  await page.waitForFunction(() => window.zarkoFrames > 0);
+  return page;
+}
+
+// Waits until the game has drawn `count` more frames, so a key change has been through a
+// frame's input step.
+async function framesPass(page, count = 3) {
+  const start = await frames(page);
+  await page.waitForFunction((n) => window.zarkoFrames >= n, start + count);
+}
+
+describe("the simulator mode", () => {
+  // Each row: the page's query and zarko-sim's arguments for the same game.
+  const runs = [
+    ["sim&frames=1500&weave", ["--frames", "1500", "--weave"]],
+    ["sim&frames=4000&random-keys=7&seed=3", ["--frames", "4000", "--random-keys", "7", "--seed", "3"]],
+  ];
+  for (const [query, args] of runs) {
+    test(`?${query} ends on zarko-sim's last frame, pixel for pixel`, async () => {
+      const count = Number(args[1]);
+      const native = runNativeSim([...args, "--png-every", String(count - 1)]);
+      const page = await newPage(session);
+      await page.goto(session.url(query));
+      await page.waitForFunction(() => document.title === "zarko: done", null, { timeout: 120000 });
+      assert.equal(await frames(page), count);
+      const want = readPng(join(native.pngs, `frame-${String(count).padStart(6, "0")}.png`));
+      assert.equal(firstDifference(await canvasPixels(page), want.rgba), null);
+      assert.deepEqual(page.errors, []);
+      await page.context().close();
+    });
+  }
+
+  test("a bad address is named on the page and in the title", async () => {
+    const cases = [
+      ["sim&frames=12x", 'bad value "12x" for "frames"'],
+      ["sim&weave=1", '"weave" takes no value'],
+      ["sim&speed=2", 'unknown parameter "speed"'],
+      ["frames=10", 'go with "sim"'],
+    ];
+    const page = await newPage(session);
+    for (const [query, words] of cases) {
+      await page.goto(session.url(query));
+      await page.waitForFunction(() => document.title === "zarko: error");
+      assert.match(await page.textContent("#ended-text"), new RegExp(words.replace(/"/g, '"')));
+      assert.equal(await frames(page), 0);
+    }
+    await page.context().close();
+  });
+});
+
+describe("keys", () => {
+  // Each row: KeyboardEvent.code, the bytes of its press, the key table entry it sets.
+  const keys = [
+    ["ArrowUp", [0xe0, 0x48], 0x48],
+    ["ArrowDown", [0xe0, 0x50], 0x50],
+    ["ArrowLeft", [0xe0, 0x4b], 0x4b],
+    ["ArrowRight", [0xe0, 0x4d], 0x4d],
+    ["Space", [0x39], 0x39],
+    ["Numpad8", [0x48], 0x48],
+    ["KeyA", [0x1e], 0x1e],
+    ["ShiftRight", [0x36], 0x36],
+    ["ControlRight", [0xe0, 0x1d], 0x1d],
+  ];
+
+  test("a held key is down in the game's key table until it is let go", async () => {
+    const page = await playing();
+    for (const [code, make, entry] of keys) {
+      await page.evaluate(() => { window.zarkoKeyBytes.length = 0; });
+      await page.keyboard.down(code);
+      await framesPass(page);
+      assert.equal(await keyState(page, entry), 1, `${code} down`);
+      await page.keyboard.up(code);
+      await framesPass(page);
+      assert.equal(await keyState(page, entry), 0, `${code} up`);
+      const breakBytes = [...make.slice(0, -1), make.at(-1) | 0x80];
+      assert.deepEqual(await page.evaluate(() => window.zarkoKeyBytes), [...make, ...breakBytes],
+                       code);
+    }
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+
+  test("P pauses and P again goes on; a hidden page waits too", async () => {
+    const page = await playing();
+    await page.keyboard.press("KeyP");
+    await page.waitForSelector("#paused", { state: "visible" });
+    const held = await frames(page);
+    await page.waitForTimeout(300);
+    assert.equal(await frames(page), held);
+    assert.deepEqual(await page.evaluate(() => window.zarkoKeyBytes), [], "P is the page's own");
+    await page.keyboard.press("KeyP");
+    await framesPass(page);
+    assert.equal(await page.isVisible("#paused"), false);
+
+    // Hidden: the key held meanwhile is let go, and the game stops until the page is back.
+    await page.keyboard.down("Space");
+    await framesPass(page);
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+      Object.defineProperty(document, "visibilityState", { configurable: true,
+                                                           get: () => (h ? "hidden" : "visible") });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+    await setHidden(true);
+    await page.waitForTimeout(100);
+    const hiddenAt = await frames(page);
+    await page.waitForTimeout(300);
+    assert.equal(await frames(page), hiddenAt);
+    assert.equal(await keyState(page, 0x39), 0);
+    await setHidden(false);
+    await framesPass(page);
+    await page.keyboard.up("Space");
+    await page.context().close();
+  });
+
+  test("Escape ends the game; the page says so and plays again", async (t) => {
+    const page = await playing();
+    // The live frame rate, for the record: CI's machines may be busy, so it is not asserted.
+    const [f0, t0] = await page.evaluate(() => [window.zarkoFrames, performance.now()]);
+    await page.waitForTimeout(2000);
+    const [f1, t1] = await page.evaluate(() => [window.zarkoFrames, performance.now()]);
+    t.diagnostic(`live: ${((f1 - f0) * 1000 / (t1 - t0)).toFixed(2)} frames/s`);
+
+    await page.keyboard.down("Escape");
+    await page.waitForFunction(() => document.title === "zarko: ended");
+    await page.keyboard.up("Escape");
+    assert.equal(await page.isVisible("#ended"), true);
+    assert.match(await page.textContent("#ended-text"), /The game has ended/);
+    await page.click("#again");
+    await page.waitForFunction(() => window.zarkoFrames > 0 && document.title === "zarko");
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+});
+
+describe("gamepads", () => {
+  test("a pad holds the cursor keys, Space and Escape as the keyboard would", async () => {
+    const page = await newPage(session);
+    // A standard-layout pad the test moves by hand.
+    await page.addInitScript(() => {
+      window.fakePad = { id: "test pad", index: 0, connected: true, mapping: "standard",
+                         timestamp: 0, axes: [0, 0, 0, 0],
+                         buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+      navigator.getGamepads = () => [window.fakePad];
+    });
+    await page.goto(session.url());
+    await page.waitForFunction(() => window.zarkoFrames > 0);
+    const press = (button, down) => page.evaluate(([b, d]) => {
+      window.fakePad.buttons[b] = { pressed: d, value: d ? 1 : 0 };
+      window.fakePad.timestamp += 1;
+    }, [button, down]);
+    const stick = (x, y) => page.evaluate(([ax, ay]) => {
+      window.fakePad.axes = [ax, ay, 0, 0];
+      window.fakePad.timestamp += 1;
+    }, [x, y]);
+
+    // Each row: a button, the key table entry it holds.
+    for (const [button, entry] of [[12, 0x48], [13, 0x50], [14, 0x4b], [15, 0x4d], [0, 0x39], [2, 0x39]]) {
+      await press(button, true);
+      await framesPass(page);
+      assert.equal(await keyState(page, entry), 1, `button ${button}`);
+      await press(button, false);
+      await framesPass(page);
+      assert.equal(await keyState(page, entry), 0, `button ${button} let go`);
+    }
+
+    // The stick engages past half way and lets go only back inside a third.
+    for (const [x, right] of [[0.6, 1], [0.4, 1], [0.2, 0], [0.4, 0]]) {
+      await stick(x, 0);
+      await framesPass(page);
+      assert.equal(await keyState(page, 0x4d), right, `stick at ${x}`);
+    }
+    await stick(0, 0);
+
+    // The keyboard and the pad hold Space together: the pad letting go leaves it down.
+    await page.keyboard.down("Space");
+    await press(0, true);
+    await framesPass(page);
+    await press(0, false);
+    await framesPass(page);
+    assert.equal(await keyState(page, 0x39), 1);
+    await page.keyboard.up("Space");
+    await framesPass(page);
+    assert.equal(await keyState(page, 0x39), 0);
+
+    await press(9, true);
+    await page.waitForFunction(() => document.title === "zarko: ended");
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+});
+
+describe("the page's own controls", () => {
+  test("the screenshot button saves the picture and its 4:3 copy", async () => {
+    const page = await playing();
+    // Paused, so the picture stands still while it is saved.
+    await page.keyboard.press("KeyP");
+    await page.waitForSelector("#paused", { state: "visible" });
+    const shown = await canvasPixels(page);
+    const downloads = [];
+    page.on("download", (d) => downloads.push(d));
+    await page.click("#screenshot");
+    while (downloads.length < 2) await page.waitForTimeout(50);
+    const files = {};
+    for (const d of downloads) files[d.suggestedFilename()] = readPng(await d.path());
+    assert.deepEqual(Object.keys(files).sort(), ["zarko-0001-4x3.png", "zarko-0001.png"]);
+    const small = files["zarko-0001.png"], big = files["zarko-0001-4x3.png"];
+    assert.deepEqual([small.width, small.height, big.width, big.height], [320, 200, 1600, 1200]);
+    assert.equal(firstDifference(small.rgba, shown), null);
+    // Every pixel of the copy is the page's pixel it stands for, 5 across and 6 down.
+    for (let y = 0; y < 1200; ++y) {
+      for (let x = 0; x < 1600; ++x) {
+        const got = big.rgba.readUInt32BE((y * 1600 + x) * 4);
+        const want = shown.readUInt32BE((Math.floor(y / 6) * 320 + Math.floor(x / 5)) * 4);
+        if (got !== want) assert.fail(`4:3 copy at ${x},${y}: ${got.toString(16)}, want ${want.toString(16)}`);
+      }
+    }
+    await page.context().close();
+  });
+
+  test("F10 steps through the scalings, and the page remembers the last", async () => {
+    const page = await playing({ viewport: { width: 1000, height: 700 } });
+    const scaling = () => page.evaluate(() => {
+      const c = document.getElementById("screen").getBoundingClientRect();
+      return [document.getElementById("stage").dataset.scaling, c.width / c.height];
+    });
+    const [mode, ratio] = await scaling();
+    assert.equal(mode, "4:3");
+    assert.ok(Math.abs(ratio - 4 / 3) < 0.01, `4:3 picture, got ${ratio}`);
+    await page.keyboard.press("F10");
+    const [whole, wholeRatio] = await scaling();
+    assert.equal(whole, "whole");
+    assert.ok(Math.abs(wholeRatio - 1.6) < 0.01, `square pixels, got ${wholeRatio}`);
+    await page.reload();
+    await page.waitForFunction(() => window.zarkoFrames > 0);
+    assert.equal((await scaling())[0], "whole");
+    await page.keyboard.press("F10");
+    assert.equal((await scaling())[0], "stretch");
+    await page.context().close();
+  });
+});
