@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # test.sh -- install what the build needs, build, and run the whole test suite
 #
-# Under CI (CI set) or with --full it first checks that every source file is formatted, and
-# after the suite runs the page's browser tests (./web.sh test), fuzzes each loader for 30
-# seconds and runs the suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Under CI (CI set) or with --full it first checks that every source file is formatted, runs
+# clang-tidy (.clang-tidy) over the build before the suite, and after the suite runs the page's
+# browser tests (./web.sh test), fuzzes each loader for 30 seconds and runs the suite again
+# under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh all
@@ -15,6 +16,7 @@ preset=release
 [ -n "$full" ] && ./scripts/check-format.sh
 cmake --preset "$preset" >/dev/null
 cmake --build build -j "$jobs"
+[ -n "$full" ] && ./scripts/check-tidy.sh
 ctest --test-dir build --output-on-failure -j "$jobs"
 if [ -n "$full" ]; then
   ./web.sh test

@@ -4,6 +4,6 @@
 #include <functional>
 
 // Runs body; on a RuntimeError or a quit signal it removes the keyboard handler, closes the
-// files and restores text mode, prints one line "prog: error" on stderr and returns 1
-// (128 + signal for a signal). A normal return gives 0.
+// files and restores text mode. An error prints one line "prog: error" on stderr and returns 1;
+// a signal prints nothing and returns 128 + signal. A normal return gives 0.
 int runGuarded(const char* prog, const std::function<void()>& body);

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "display/image_bank.h"
 #include "display/page.h"
 #include "display/sprite.h"
 #include "font/text.h"
-#include "game/banks.h"
 
 namespace {
 alignas(64) uint8_t target[PAGE_BYTES];

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "display/image_bank.h"
 #include "display/sprite.h"
 #include "fuzz/fuzz_scratch.h"
-#include "game/banks.h"
 #include "runtime/error.h"
 
 namespace {

@@ -32,6 +32,12 @@ Actor garbage() {
     return a;
 }
 
+// Bit for bit, so that a field rewritten with an equal value of another pattern (-0.0 for 0.0)
+// shows; Actor's int16 and float fields leave no padding to compare.
+bool sameBytes(const Actor& a, const Actor& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0; // NOLINT(bugprone-suspicious-memory-comparison)
+}
+
 Actor slotOf(int16_t kind, float x, int16_t tick, int16_t frame, int16_t frameCount) {
     Actor a{};
     a.kind = kind;
@@ -95,7 +101,7 @@ TEST_F(ActorsTest, OtherKindsLeaveTheRecordExactlyAsItWas) {
         Actor a = garbage();
         const Actor before = a;
         makeActor(10, 20, kind, a);
-        EXPECT_EQ(std::memcmp(&a, &before, sizeof a), 0) << "kind " << kind;
+        EXPECT_TRUE(sameBytes(a, before)) << "kind " << kind;
     }
     EXPECT_EQ(p.used, 0u);
 }
@@ -140,7 +146,7 @@ TEST_F(ActorsTest, OneUpdate) {
     idle.active = 0;
     actors[5] = idle;
     updateActors(actors);
-    EXPECT_EQ(std::memcmp(&actors[5], &idle, sizeof idle), 0) << "a free slot is not touched";
+    EXPECT_TRUE(sameBytes(actors[5], idle)) << "a free slot is not touched";
 }
 
 TEST_F(ActorsTest, EnemyLivesFor700UpdatesLoopingItsFrames) {

@@ -8,6 +8,7 @@
 #include "display/page.h"
 #include "font/text.h"
 #include "game/main_loop.h"
+#include "tests/bank_fixture.h"
 
 namespace {
 struct Glyph {
@@ -22,21 +23,11 @@ struct Font {
 
 // Image k is glyphs[k - 1], a solid rectangle.
 Font buildFont(const std::vector<Glyph>& glyphs) {
-    std::vector<int16_t> words, starts;
-    for (const Glyph& g : glyphs) {
-        starts.push_back(int16_t(words.size() + 1));
-        words.push_back(int16_t(g.w * 8));
-        words.push_back(int16_t(g.h));
-        for (int i = 0; i < (g.w * g.h + 1) / 2; ++i) {
-            bool second = 2 * i + 1 < g.w * g.h;
-            words.push_back(int16_t(g.colour | (second ? g.colour << 8 : 0)));
-        }
-    }
+    std::vector<TestImage> images;
+    images.reserve(glyphs.size());
+    for (const Glyph& g : glyphs) images.push_back(solidImage(g.w, g.h, g.colour));
     Font f;
-    f.bank.resize(1, long(words.size()));
-    for (std::size_t i = 0; i < words.size(); ++i) f.bank[long(i) + 1] = words[i];
-    f.index.resize(1, long(starts.size()));
-    for (std::size_t i = 0; i < starts.size(); ++i) f.index[long(i) + 1] = starts[i];
+    buildBank(f.bank, f.index, images);
     return f;
 }
 

@@ -11,6 +11,7 @@
 #include "game/shots.h"
 #include "game/state.h"
 #include "game/trig.h"
+#include "tests/bank_fixture.h"
 
 namespace {
 struct OptionsTest : ::testing::Test {
@@ -18,15 +19,9 @@ struct OptionsTest : ::testing::Test {
         resetGameState();
         buildTrigTables(sinTable, cosTable);
         // 25 images, each 8 x 8 in the colour of its own number.
-        shipBank.resize(1, 25 * 34);
-        shipIndex.resize(1, 25);
-        for (long n = 1; n <= 25; ++n) {
-            long at = 34 * n - 33;
-            shipIndex[n] = int16_t(at);
-            shipBank[at] = 8 * 8;
-            shipBank[at + 1] = 8;
-            for (long w = 0; w < 32; ++w) shipBank[at + 2 + w] = int16_t(n | n << 8);
-        }
+        std::vector<TestImage> images;
+        for (int n = 1; n <= 25; ++n) images.push_back(solidImage(8, 8, uint8_t(n)));
+        buildBank(shipBank, shipIndex, images);
         initPlayer(player, options);
     }
     void update() { updateOptions(options, player, sinTable, cosTable); }

@@ -12,21 +12,18 @@
 #include "game/trig.h"
 #include "input/keyboard.h"
 #include "platform/headless/headless.h"
+#include "tests/bank_fixture.h"
 
 namespace {
 // A ship bank of 25 images, each 4 x 8 in the colour of its own number with a hole (a 0) in its
 // bottom right corner.
 void buildTinyShipBank() {
-    shipBank.resize(1, 25 * 18);
-    shipIndex.resize(1, 25);
-    for (long n = 1; n <= 25; ++n) {
-        long at = 18 * n - 17;
-        shipIndex[n] = int16_t(at);
-        shipBank[at] = 4 * 8;
-        shipBank[at + 1] = 8;
-        for (long w = 0; w < 16; ++w) shipBank[at + 2 + w] = int16_t(n | n << 8);
-        shipBank[at + 17] = int16_t(n);
+    std::vector<TestImage> images;
+    for (int n = 1; n <= 25; ++n) {
+        images.push_back(solidImage(4, 8, uint8_t(n)));
+        images.back().px.back() = 0;
     }
+    buildBank(shipBank, shipIndex, images);
 }
 
 int activeCount(long row) {
