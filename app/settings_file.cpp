@@ -91,7 +91,7 @@ std::optional<std::string_view> stringAt(const toml::table& root, const char* ke
 }
 
 std::optional<Problem> readSettings(const toml::table& root, Settings& s) {
-    auto wrong = [&](const char* key, std::string what) {
+    auto wrong = [&](const char* key, const std::string& what) {
         return Problem{lineOf(*root.get(key)), std::string(key) + ": " + what};
     };
     if (const toml::node* n = root.get("fullscreen")) {

@@ -8,8 +8,8 @@
 set -euo pipefail
 game=(g++ cmake make libsdl2-dev libpng-dev zlib1g-dev libcli11-dev libtomlplusplus-dev)
 package=("${game[@]}" dpkg-dev file)
-all=("${package[@]}" clang clang-format clang-tidy pkg-config libclang-rt-dev libgtest-dev libgmock-dev
-     libbenchmark-dev)
+all=("${package[@]}" clang clang-format clang-tidy pkg-config libclang-rt-dev libgtest-dev
+     libgmock-dev libbenchmark-dev)
 case "${1:-all}" in
   game) packages=("${game[@]}") ;;
   package) packages=("${package[@]}") ;;

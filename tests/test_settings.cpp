@@ -19,7 +19,7 @@ GameCommandLineResult parse(std::vector<const char*> args) {
     return parseGameCommandLine(int(args.size()), args.data());
 }
 
-Settings runSettings(std::vector<const char*> args, Settings file = {}) {
+Settings runSettings(const std::vector<const char*>& args, const Settings& file = {}) {
     GameCommandLineResult r = parse(args);
     EXPECT_EQ(r.exitCode, -1) << r.err;
     return withCommandLine(file, r.line);
