@@ -33,9 +33,10 @@ struct ScreenshotResult {
 };
 
 // Saves the page into folder (empty: the current one) under the lowest number from *next up
-// whose two names are both free. Both files are first created empty with O_EXCL, so no existing
-// file is ever overwritten, even one that appears meanwhile; a failed write removes both. On
-// success *next moves past the number used.
+// whose two names are both free. Both pictures are written whole into hidden temporary files
+// first, then renamed to their names with a rename that never replaces, so no existing file is
+// ever overwritten, even one that appears meanwhile, and no half-written picture ever shows; a
+// failure leaves nothing behind. On success *next moves past the number used.
 ScreenshotResult saveScreenshot(const std::string& folder, const uint8_t* page,
                                 const std::array<uint8_t, 768>& palette6, IndexedPngWriter write,
                                 int* next);

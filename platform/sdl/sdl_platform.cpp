@@ -17,6 +17,7 @@
 
 #include "platform/quit_signal.h"
 #include "platform/random_source.h"
+#include "platform/sdl/display_loss.h"
 #include "platform/sdl/focus.h"
 #include "platform/sdl/gamepad.h"
 #include "platform/sdl/key_queue.h"
@@ -377,6 +378,7 @@ int runWithSdl(const char* prog, int (*body)(), const WindowSetup& options, Wind
     // controller subsystem the game is played on the keyboard alone.
     SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    watchForDisplayLoss(prog);
     auto p = std::make_unique<SdlPlatform>();
     auto window = std::make_unique<GameWindow>();
     p->wakeEvent = SDL_RegisterEvents(1);

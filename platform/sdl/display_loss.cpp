@@ -1,0 +1,42 @@
+// display_loss.cpp -- Xlib's fatal I/O error handler replaced by the game's one line
+#include "platform/sdl/display_loss.h"
+
+#include <SDL.h>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+
+namespace {
+const char* progName = "zarko";
+std::atomic<void (*)()> hook{nullptr};
+
+// Xlib's types, without its headers: SDL loads the library itself, and so may this file.
+using XIOErrorHandler = int (*)(void* display);
+using XSetIOErrorHandlerFn = XIOErrorHandler (*)(XIOErrorHandler);
+
+int onConnectionLost(void*) {
+    std::fprintf(stderr, "%s: lost the display: the connection to the X server broke\n", progName);
+    if (void (*h)() = hook.load()) h();
+    std::fflush(stderr);
+    // The game's thread is still running: no exit handlers, no static destructors.
+    std::_Exit(1);
+}
+} // namespace
+
+void watchForDisplayLoss(const char* prog) {
+    progName = prog;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    // The library SDL opened, found without loading it again.
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!x11) return;
+    if (auto set = reinterpret_cast<XSetIOErrorHandlerFn>(dlsym(x11, "XSetIOErrorHandler")))
+        set(onConnectionLost);
+    dlclose(x11);
+}
+
+void onDisplayLost(void (*h)()) {
+    hook.store(h);
+}
