@@ -1,102 +1,38 @@
-// key_script.cpp -- parsing key scripts into keyboard bytes
+// key_script.cpp -- named keys and the bytes a keyboard sends for them
 #include "app/key_script.h"
 
-#include <cerrno>
-#include <cstring>
-#include <sstream>
+namespace {
+struct Named {
+    const char* name;
+    uint8_t make;
+    bool extended;
+};
+constexpr Named KEYS[] = {
+    {"esc", 0x01, false}, {"space", 0x39, false}, {"up", 0x48, true},
+    {"down", 0x50, true}, {"left", 0x4B, true},   {"right", 0x4D, true},
+};
+constexpr uint8_t EXTENDED_PREFIX = 0xE0;
+} // namespace
 
 std::vector<uint8_t> namedKeyBytes(const std::string& name, bool down) {
-    struct Named {
-        const char* name;
-        uint8_t make;
-        bool extended;
-    };
-    static constexpr Named keys[] = {
-        {"esc", 0x01, false}, {"space", 0x39, false}, {"up", 0x48, true},
-        {"down", 0x50, true}, {"left", 0x4B, true},   {"right", 0x4D, true},
-    };
-    for (const Named& k : keys) {
+    for (const Named& k : KEYS) {
         if (name != k.name) continue;
         std::vector<uint8_t> bytes;
-        if (k.extended) bytes.push_back(0xE0);
+        if (k.extended) bytes.push_back(EXTENDED_PREFIX);
         bytes.push_back(down ? k.make : uint8_t(k.make | 0x80));
         return bytes;
     }
     return {};
 }
 
-namespace {
-// One line of a script, its comment still on; false with error set when it is not an event.
-bool parseKeyLine(std::string line, long lineNo, std::vector<KeyEvent>& out, std::string& error) {
-    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-    std::istringstream words(line);
-    std::string frameText, key, action, extra;
-    if (!(words >> frameText)) return true;
-    auto fail = [&] {
-        error = "line " + std::to_string(lineNo) + ": " + line;
-        return false;
-    };
-    long frame = 0;
-    try {
-        std::size_t used = 0;
-        frame = std::stol(frameText, &used);
-        if (used != frameText.size() || frame < 1) return fail();
-    } catch (...) { return fail(); }
-    if (!(words >> key)) return fail();
-    if (key.size() > 2 && key[0] == '0' && (key[1] == 'x' || key[1] == 'X')) {
-        if (words >> extra) return fail();
-        try {
-            std::size_t used = 0;
-            unsigned long b = std::stoul(key.substr(2), &used, 16);
-            if (used != key.size() - 2 || b > 0xFF) return fail();
-            out.push_back({frame, {uint8_t(b)}});
-        } catch (...) { return fail(); }
-        return true;
-    }
-    if (!(words >> action) || (action != "down" && action != "up") || (words >> extra))
-        return fail();
-    std::vector<uint8_t> bytes = namedKeyBytes(key, action == "down");
-    if (bytes.empty()) return fail();
-    out.push_back({frame, bytes});
-    return true;
-}
-} // namespace
-
-bool parseKeyScript(const std::string& text, std::vector<KeyEvent>& out, std::string& error) {
-    std::istringstream in(text);
-    std::string line;
-    for (long lineNo = 1; std::getline(in, line); ++lineNo)
-        if (!parseKeyLine(line, lineNo, out, error)) return false;
-    return true;
-}
-
-bool readKeyScript(std::FILE* in, std::vector<KeyEvent>& out, std::string& error) {
-    std::string line;
-    long lineNo = 1;
-    for (int c; (c = std::getc(in)) != EOF;) {
-        if (c != '\n') {
-            if (line.size() == MAX_KEY_LINE) {
-                error = "line " + std::to_string(lineNo) + ": longer than " +
-                        std::to_string(MAX_KEY_LINE) + " bytes";
-                return false;
-            }
-            line.push_back(char(c));
-            continue;
-        }
-        if (!parseKeyLine(line, lineNo, out, error)) return false;
-        if (out.size() > MAX_KEY_EVENTS) {
-            error = "line " + std::to_string(lineNo) + ": more than " +
-                    std::to_string(MAX_KEY_EVENTS) + " events";
-            return false;
-        }
-        line.clear();
-        ++lineNo;
-    }
-    if (std::ferror(in)) {
-        error = std::strerror(errno ? errno : EIO);
-        return false;
-    }
-    return line.empty() || parseKeyLine(line, lineNo, out, error);
+NamedKeyMatch namedKeyAt(const std::vector<uint8_t>& bytes, size_t at) {
+    if (at >= bytes.size()) return {};
+    bool prefixed = bytes[at] == EXTENDED_PREFIX && at + 1 < bytes.size();
+    uint8_t code = prefixed ? bytes[at + 1] : bytes[at];
+    for (const Named& k : KEYS)
+        if (k.extended == prefixed && (code & 0x7F) == k.make)
+            return {k.name, (code & 0x80) == 0, prefixed ? 2u : 1u};
+    return {};
 }
 
 std::vector<KeyEvent> weavingFlight(long frames) {

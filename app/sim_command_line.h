@@ -9,7 +9,7 @@ struct SimCommandLine {
     long frames = 700;
     uint64_t seed = 1;
     double clock = 43200.0;
-    std::string keys, png, state, data, map;
+    std::string keys, png, state, data, map, play, record;
     long pngEvery = 1;
     bool check = false;
     std::optional<uint64_t> randomKeys;

@@ -15,6 +15,9 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/demo_io.h"
+#include "app/demo_player.h"
+#include "app/demo_recorder.h"
 #include "app/file_identity.h"
 #include "app/invariants.h"
 #include "app/key_script.h"
@@ -56,31 +59,12 @@ template <typename Map> void writeMapJson(std::string& out, const char* name, co
     out += ']';
 }
 
-// The key script, from a regular file or from stdin for "-". A FIFO, a device or a folder is
-// refused by name: opening without blocking, a FIFO with no writer cannot hold the program.
-std::vector<KeyEvent> readKeys(const std::string& path) {
-    std::FILE* in = stdin;
-    if (path != "-") {
-        int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) throw SetupError(path + ": " + systemReason(errno));
-        struct stat st {};
-        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            ::close(fd);
-            throw SetupError(path + ": not a regular file");
-        }
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        in = fdopen(fd, "rb");
-        if (!in) {
-            ::close(fd);
-            throw SetupError(path + ": " + systemReason(errno));
-        }
-    }
-    std::vector<KeyEvent> events;
+// The key script or the demo, from a regular file or from stdin for "-".
+Demo readDemoOrKeys(const std::string& path, DemoKind kind) {
+    Demo d;
     std::string error;
-    bool ok = readKeyScript(in, events, error);
-    if (in != stdin) std::fclose(in);
-    if (!ok) throw SetupError(path + ": " + error);
-    return events;
+    if (!loadDemoFile(path, kind, d, error)) throw SetupError(error);
+    return d;
 }
 
 void enterDataFolder(const std::string& dir) {
@@ -110,10 +94,12 @@ void refuseOverlaps(const SimCommandLine& o) {
     };
     std::vector<Named> inputs, outputs;
     if (!o.keys.empty() && o.keys != "-") inputs.push_back({"--keys", o.keys});
+    if (!o.play.empty() && o.play != "-") inputs.push_back({"--play", o.play});
     std::string data = o.data.empty() ? "." : o.data;
     for (const char* name : DATA_FILES) inputs.push_back({"data file", data + "/" + name});
     if (!o.state.empty()) outputs.push_back({"--state", o.state});
     if (!o.map.empty()) outputs.push_back({"--map", o.map});
+    if (!o.record.empty()) outputs.push_back({"--record", o.record});
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         FileIdentity out = identify(outputs[i].path);
         for (const Named& in : inputs)
@@ -140,7 +126,7 @@ int openPngFolder(const std::string& dir) {
 
 // What the run writes, held as temporary files until the end.
 struct Outputs {
-    std::optional<WholeFile> state, map;
+    std::optional<WholeFile> state, map, demo;
     int pngFolder = -1;
     std::vector<WholeFile> frames;
 
@@ -149,13 +135,20 @@ struct Outputs {
         if (pngFolder >= 0) ::close(pngFolder);
     }
 
-    // Puts everything in place; a failure leaves the rest unwritten.
+    // Puts everything in place; a failure leaves the rest unwritten. A demo never replaces a
+    // file, not even one that appeared during the run.
     void commit() {
+        if (demo && !demo->commitIfFree()) {
+            std::string path = demo->path();
+            demo->discard();
+            throw OutputError(path + ": exists; a demo never replaces a file");
+        }
         if (state) state->commit();
         if (map) map->commit();
         for (WholeFile& f : frames) f.commit();
     }
     void discard() {
+        if (demo) demo->discard();
         if (state) state->discard();
         if (map) map->discard();
         for (WholeFile& f : frames) f.discard();
@@ -163,17 +156,22 @@ struct Outputs {
 };
 
 int simulate(SimCommandLine& o) {
-    std::vector<KeyEvent> scripted;
-    if (!o.keys.empty()) scripted = readKeys(o.keys);
+    Demo scripted, demo;
+    if (!o.keys.empty()) scripted = readDemoOrKeys(o.keys, DemoKind::KeyScript);
+    if (!o.play.empty()) demo = readDemoOrKeys(o.play, DemoKind::Demo);
     refuseOverlaps(o);
+    if (!o.record.empty() && ::access(o.record.c_str(), F_OK) == 0)
+        throw SetupError("--record " + o.record + ": exists; a demo never replaces a file");
     Outputs out;
+    if (!o.record.empty()) out.demo.emplace(o.record);
     if (!o.png.empty()) out.pngFolder = openPngFolder(o.png);
     if (!o.state.empty()) out.state.emplace(o.state);
     if (!o.map.empty()) out.map.emplace(o.map);
     if (!o.data.empty()) enterDataFolder(o.data);
 
-    HeadlessPlatform p(o.clock, o.seed);
-    for (const KeyEvent& e : scripted) p.queueKeyBytes(e.frame, e.bytes);
+    bool playing = !o.play.empty();
+    HeadlessPlatform p(playing ? demo.clockStart : o.clock, playing ? demo.seed : o.seed);
+    for (const KeyEvent& e : scripted.keys) p.queueKeyBytes(e.frame, e.bytes);
     if (o.weave)
         for (const KeyEvent& e : weavingFlight(o.frames)) p.queueKeyBytes(e.frame, e.bytes);
     std::optional<RandomKeys> randomKeys;
@@ -181,7 +179,17 @@ int simulate(SimCommandLine& o) {
         randomKeys.emplace(*o.randomKeys);
         p.queueKeyBytes(1, randomKeys->nextFrame());
     }
-    p.queueKeyBytes(o.frames, namedKeyBytes("esc", true));
+    if (!playing) p.queueKeyBytes(o.frames, namedKeyBytes("esc", true));
+    // The game sees the demo's player or the recorder in front of the backend, or the backend.
+    std::optional<DemoPlayer> demoPlayer;
+    std::optional<DemoRecorder> recorder;
+    Platform* installed = &p;
+    if (playing) installed = &demoPlayer.emplace(p, demo);
+    if (out.demo) installed = &recorder.emplace(p, o.clock);
+    // A demo's listed clock readings are what the frame saw, not the backend's virtual clock.
+    auto shownTime = [&] {
+        return demoPlayer && demo.clockRecorded ? demoPlayer->lastClockReading() : p.timeOfDay();
+    };
 
     std::string violation;
     long violationFrame = 0;
@@ -205,7 +213,7 @@ int simulate(SimCommandLine& o) {
             violation = checkInvariants();
             violationFrame = frame;
         }
-        if (out.state) out.state->write(stateLine(frame, p.timeOfDay(), p.display.data()) + '\n');
+        if (out.state) out.state->write(stateLine(frame, shownTime(), p.display.data()) + '\n');
         if (!o.png.empty() && (frame - 1) % o.pngEvery == 0) {
             std::array<uint8_t, 768> pal;
             p.dac.snapshot(pal);
@@ -219,7 +227,7 @@ int simulate(SimCommandLine& o) {
         }
     };
 
-    installPlatform(&p);
+    installPlatform(installed);
     auto start = std::chrono::steady_clock::now();
     int rc = runGuarded(PROG, runZarko);
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -230,8 +238,29 @@ int simulate(SimCommandLine& o) {
     }
     // A run that ended before its first frame has no map to keep.
     if (out.map && !mapWritten) out.map->discard(), out.map.reset();
+    if (recorder) {
+        Demo recorded = recorder->demo();
+        if (recorded.lastFrame == 0) {
+            out.demo->discard(), out.demo.reset();
+        } else {
+            out.demo->write(writeDemo(recorded));
+        }
+    }
     std::printf("sim: %ld frames in %.3f s (%.0f frames/s)\n", p.framesShown, secs,
                 secs > 0 ? double(p.framesShown) / secs : 0.0);
+    // A demo that differs still leaves its --state and --png outputs, to see where it went.
+    bool differs = false;
+    if (demoPlayer) {
+        DemoOutcome played = demoPlayer->outcome();
+        if (played.differsAt != 0) {
+            std::fprintf(stderr, "%s: %s: %s\n", PROG, o.play.c_str(),
+                         played.differenceLine().c_str());
+            differs = true;
+        } else {
+            std::printf("demo: %ld frames, %ld checkpoints equal\n", played.frames,
+                        played.checkpointsEqual);
+        }
+    }
     if (rc != 1 && !stdoutWritten(PROG)) rc = 1;
     if (rc == 1) {
         out.discard();
@@ -245,7 +274,7 @@ int simulate(SimCommandLine& o) {
         return 1;
     }
     if (int sig = pendingQuitSignal(); sig && rc == 0) rc = 128 + sig;
-    return rc;
+    return rc == 0 && differs ? 1 : rc;
 }
 } // namespace
 

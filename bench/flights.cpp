@@ -1,24 +1,21 @@
 // flights.cpp -- the two benchmark flights, played on the headless backend from the data folder
 #include "bench/flights.h"
 
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
+#include "app/demo_io.h"
 #include "app/leave.h"
 #include "game/startup.h"
 #include "game/state.h"
 
 std::vector<KeyEvent> flightKeys(Flight flight, long frames) {
-    std::vector<KeyEvent> keys;
     if (flight == Flight::Weave) return weavingFlight(frames);
-    std::ifstream in(ZARKO_BENCH_DIR "/fire-updown.keys");
-    std::ostringstream text;
-    text << in.rdbuf();
+    Demo script;
     std::string error;
-    if (!in || !parseKeyScript(text.str(), keys, error)) return {};
-    keys.push_back({frames, namedKeyBytes("esc", true)});
-    return keys;
+    if (!loadDemoFile(ZARKO_BENCH_DIR "/fire-updown.keys", DemoKind::KeyScript, script, error))
+        return {};
+    script.keys.push_back({frames, namedKeyBytes("esc", true)});
+    return script.keys;
 }
 
 bool playFlight(Flight flight, long frames, const std::function<void(HeadlessPlatform&)>& shown,

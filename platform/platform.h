@@ -20,6 +20,7 @@ using KeyboardVector = void (*)(uint8_t scanByte);
 enum VideoMode : int { VIDEO_TEXT = 0, VIDEO_320X200X256 = 0x13 };
 
 struct Platform {
+    Platform() : dac(ownRegisters) {}
     virtual ~Platform() = default;
 
     // The 64,000 bytes of the 320 x 200 x 256 display memory.
@@ -32,12 +33,14 @@ struct Platform {
     virtual float timeOfDay() = 0;
     // Seeds the random source; start-up passes the time of day.
     virtual void seedRandom(float seed) = 0;
+    // The value seedRandom(seed) hands the random source (what a demo records).
+    virtual uint64_t randomSeedFor(float seed) const = 0;
     // A uniform single in [0, 1), never 1.
     virtual float randomUnit() = 0;
     // Called by copyPage after it has written the whole display memory.
     virtual void displayWritten() {}
 
-    ColourRegisters dac;
+    ColourRegisters& dac;
 
     // The keyboard interrupt vector (interrupt 9). The backend may deliver bytes from another
     // thread, as an interrupt would, so the slot is atomic.
@@ -55,10 +58,14 @@ struct Platform {
     std::atomic<uint8_t> keyboardStatus{0};
 
   protected:
+    // A platform that wraps another (a demo's recorder or player) shares its colour registers,
+    // so the backend presents what the game writes.
+    explicit Platform(Platform& wrapped) : dac(wrapped.dac) {}
     // Lets a backend react to a new handler (the headless one delivers frame 1's keys then).
     virtual void keyboardVectorChanged() {}
 
   private:
+    ColourRegisters ownRegisters;
     std::atomic<KeyboardVector> vector{nullptr};
 };
 

@@ -28,12 +28,14 @@ struct GuardedRun {
     bool fileLeftOpen = true;
 };
 
-// Runs body (runZarko unless given) under runGuarded on p with the working folder set to dir.
-inline GuardedRun runGuardedIn(HeadlessPlatform& p, const std::filesystem::path& dir,
+// Runs body (runZarko unless given) under runGuarded with `installed` as the platform (p itself,
+// or a platform in front of it) and the working folder set to dir.
+inline GuardedRun runGuardedIn(Platform& installed, HeadlessPlatform& p,
+                               const std::filesystem::path& dir,
                                const std::function<void()>& body = runZarko) {
     GuardedRun r;
     resetGameState();
-    installPlatform(&p);
+    installPlatform(&installed);
     auto back = std::filesystem::current_path();
     std::filesystem::current_path(dir);
     std::string errPath = (std::filesystem::temp_directory_path() /
@@ -57,11 +59,16 @@ inline GuardedRun runGuardedIn(HeadlessPlatform& p, const std::filesystem::path&
     std::filesystem::remove(errPath);
     r.framesShown = p.framesShown;
     r.keyboardStillInstalled = keyboardInstalled();
-    r.vectorStillSet = p.keyboardVector() != nullptr;
+    r.vectorStillSet = p.keyboardVector() != nullptr || installed.keyboardVector() != nullptr;
     r.modeLeft = p.videoMode;
     r.fileLeftOpen = false;
     for (int16_t n = 1; n <= MAX_FILE_NUMBER; ++n) r.fileLeftOpen |= fileIsOpen(n);
     installPlatform(nullptr);
     resetGameState();
     return r;
+}
+
+inline GuardedRun runGuardedIn(HeadlessPlatform& p, const std::filesystem::path& dir,
+                               const std::function<void()>& body = runZarko) {
+    return runGuardedIn(p, p, dir, body);
 }

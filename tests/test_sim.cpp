@@ -1,33 +1,9 @@
-// test_sim.cpp -- key scripts, and zarko-sim's frame count, state lines and last line
+// test_sim.cpp -- zarko-sim's frame count, state lines and last line
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
-
-#include "app/key_script.h"
-
-TEST(KeyScript, LinesBecomeTheBytesAKeyboardSends) {
-    std::vector<KeyEvent> ev;
-    std::string err;
-    ASSERT_TRUE(parseKeyScript("# fire and climb\n1 space down\n\n 3 up down  # cursor key\n"
-                               "5 up up\n7 0x9c\n",
-                               ev, err))
-        << err;
-    ASSERT_EQ(ev.size(), 4u);
-    EXPECT_EQ(ev[0].frame, 1);
-    EXPECT_EQ(ev[0].bytes, (std::vector<uint8_t>{0x39}));
-    EXPECT_EQ(ev[1].bytes, (std::vector<uint8_t>{0xE0, 0x48}));
-    EXPECT_EQ(ev[2].bytes, (std::vector<uint8_t>{0xE0, 0xC8}));
-    EXPECT_EQ(ev[3].frame, 7);
-    EXPECT_EQ(ev[3].bytes, (std::vector<uint8_t>{0x9C}));
-    for (const char* bad : {"0 space down", "x esc down", "4 jump down", "4 esc sideways",
-                            "4 0x100", "4 esc down extra"}) {
-        std::vector<KeyEvent> none;
-        EXPECT_FALSE(parseKeyScript(bad, none, err)) << bad;
-        EXPECT_NE(err.find("line 1"), std::string::npos);
-    }
-}
 
 TEST(Sim, DrawsExactlyTheFramesAskedForAndReportsThem) {
     auto dir = std::filesystem::temp_directory_path() / "zarko-sim-test";

@@ -1,8 +1,6 @@
 // headless.cpp -- virtual clock, scripted keys and a display memory the tests can read
 #include "platform/headless/headless.h"
 
-#include <cmath>
-
 #include "platform/quit_signal.h"
 
 HeadlessPlatform::HeadlessPlatform(double start, uint64_t seed)
@@ -12,8 +10,7 @@ HeadlessPlatform::HeadlessPlatform(double start, uint64_t seed)
 
 float HeadlessPlatform::timeOfDay() {
     if (clockOverride >= 0) return float(clockOverride);
-    double t = clockStart + double(retraceWaits) / RETRACE_HZ;
-    return float(std::fmod(t, 86400.0));
+    return virtualTimeOfDay(clockStart, retraceWaits);
 }
 
 void HeadlessPlatform::waitRetrace() {

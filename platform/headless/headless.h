@@ -12,9 +12,7 @@
 
 #include "platform/platform.h"
 #include "platform/random_source.h"
-
-// 25.175 MHz dot clock over 800 x 449 dots per frame.
-constexpr double RETRACE_HZ = 25175000.0 / (800.0 * 449.0);
+#include "platform/virtual_clock.h"
 
 struct HeadlessPlatform : Platform {
     explicit HeadlessPlatform(double clockStart = 43200.0, uint64_t seed = 1);
@@ -24,7 +22,8 @@ struct HeadlessPlatform : Platform {
     void setVideoMode(VideoMode mode) override { videoMode = mode; }
     float timeOfDay() override;
     // The seed given at construction wins: a run does not depend on the clock's reading.
-    void seedRandom(float) override { random.seed(fixedSeed); }
+    void seedRandom(float seed) override { random.seed(randomSeedFor(seed)); }
+    uint64_t randomSeedFor(float) const override { return fixedSeed; }
     float randomUnit() override { return random.next(); }
     void displayWritten() override;
 

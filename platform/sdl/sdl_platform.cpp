@@ -59,7 +59,8 @@ struct SdlPlatform : Platform {
     void waitRetrace() override;
     void setVideoMode(VideoMode mode) override;
     float timeOfDay() override;
-    void seedRandom(float seed) override { random.seed(std::bit_cast<uint32_t>(seed)); }
+    void seedRandom(float seed) override { random.seed(randomSeedFor(seed)); }
+    uint64_t randomSeedFor(float seed) const override { return std::bit_cast<uint32_t>(seed); }
     float randomUnit() override { return random.next(); }
     void displayWritten() override { publish(); }
 
@@ -365,7 +366,8 @@ struct Presenter {
 };
 } // namespace
 
-int runWithSdl(const char* prog, int (*body)(), const WindowSetup& options, WindowChoices* chosen) {
+int runWithSdl(const char* prog, const std::function<int()>& body, const WindowSetup& options,
+               WindowChoices* chosen) {
     // SIGINT and SIGTERM reach the game's retrace wait through quit_signal, not through SDL.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     installQuitSignals();

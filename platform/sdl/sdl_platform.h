@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,5 +44,5 @@ struct WindowSetup {
 // code; without a display, or when SDL refuses the window or fails later, it prints one line
 // "prog: ..." on stderr and returns 1. When the window opened, chosen (if given) receives the
 // window's choices as the game ended.
-int runWithSdl(const char* prog, int (*body)(), const WindowSetup& options = {},
+int runWithSdl(const char* prog, const std::function<int()>& body, const WindowSetup& options = {},
                WindowChoices* chosen = nullptr);

@@ -23,7 +23,8 @@ struct WebPlatform : Platform {
     void waitRetrace() override;
     void setVideoMode(VideoMode mode) override;
     float timeOfDay() override { return float(pageTimeOfDay()); }
-    void seedRandom(float seed) override { random.seed(__builtin_bit_cast(uint32_t, seed)); }
+    void seedRandom(float seed) override { random.seed(randomSeedFor(seed)); }
+    uint64_t randomSeedFor(float seed) const override { return __builtin_bit_cast(uint32_t, seed); }
     float randomUnit() override { return random.next(); }
     void displayWritten() override;
 

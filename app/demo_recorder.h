@@ -1,0 +1,45 @@
+// demo_recorder.h -- records a game at the platform interface, in front of any backend
+//
+// What the game reads from the machine is logged: the value handed to the random source, every
+// clock reading as its 32-bit pattern, and each keyboard byte with the frame whose input step
+// first sees it. The backend's bytes are held back and handed to the game at the end of the
+// next retrace wait (or as the handler is installed, for the first frame), which fixes that
+// frame whichever thread sent them. A CRC-32 of the page is kept every 64 frames and at the
+// last frame shown. Frames the backend holds in its retrace wait (paused, unfocused) are not
+// frames: nothing is recorded for them.
+#pragma once
+
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "app/demo_file.h"
+#include "app/wrapped_platform.h"
+
+struct DemoRecorder : WrappedPlatform {
+    // virtualClockFrom: the backend's clock advances one retrace a frame from this start (the
+    // headless one), so the demo names the start instead of listing the readings.
+    DemoRecorder(Platform& backend, std::optional<double> virtualClockFrom);
+
+    void waitRetrace() override;
+    float timeOfDay() override;
+    void seedRandom(float seed) override;
+    void displayWritten() override;
+
+    // The recording up to the last frame shown.
+    Demo demo() const;
+    long framesShown() const { return shown; }
+
+  protected:
+    void backendByte(uint8_t b) override;
+    void handlerInstalled() override;
+
+  private:
+    void handQueuedBytes();
+
+    std::mutex queueLock;
+    std::vector<uint8_t> queued;
+    Demo recording;
+    long waits = 0, shown = 0;
+    uint32_t lastCrc = 0;
+};
