@@ -73,11 +73,3 @@ void buildImageIndex(const ImageTable& data, ImageTable& index) {
     index.resize(1, count);
     for (long i = 1; i <= count; ++i) index[i] = starts[i];
 }
-
-SpriteImage bankImage(const ImageTable& data, const ImageTable& index, long n) {
-    long start = index[n];
-    (void)data[start];
-    const auto* bytes = reinterpret_cast<const uint8_t*>(data.cells.data());
-    std::size_t offset = std::size_t(start - data.lo) * 2;
-    return {bytes + offset, data.cells.size() * 2 - offset};
-}

@@ -18,8 +18,14 @@ void loadImageArray(const std::string& fileName, ImageTable& data);
 void buildImageIndex(const ImageTable& data, ImageTable& index);
 
 // Image n of a bank, bounded by the bank's data; a number outside the index raises
-// "Subscript out of range" with the index named.
-SpriteImage bankImage(const ImageTable& data, const ImageTable& index, long n);
+// "Subscript out of range" with the index named. Inline: every tile drawn asks for one.
+inline SpriteImage bankImage(const ImageTable& data, const ImageTable& index, long n) {
+    long start = index[n];
+    (void)data[start];
+    const auto* bytes = reinterpret_cast<const uint8_t*>(data.cells.data());
+    std::size_t offset = std::size_t(start - data.lo) * 2;
+    return {bytes + offset, data.cells.size() * 2 - offset};
+}
 
 // Runs body; a run-time error it raises is raised again naming fileName, whatever table tripped.
 template <typename Body> void namingFile(const std::string& fileName, Body body) {

@@ -17,7 +17,7 @@ void drawFarAndMain(const LevelMap& levelCells, const SceneryMap& sceneryCells,
                     const Level& levelState) {
     forEachTile(
         sceneryCells, firstScreenColumn(levelState.farColumn), levelState.farFine,
-        [&](int j) { return long(levelState.farColumn) + j; }, lowByte,
+        [&](int j) { return long(levelState.farColumn) + j; }, CellByte::Low,
         [](PlacedTile p) {
             drawSpriteOpaque(page, p.x, p.y, bankImage(tileBank, tileIndex, p.tile));
         });
@@ -34,7 +34,7 @@ void drawNear(const SceneryMap& sceneryCells, const Level& levelState) {
             long c = long(levelState.nearColumn) + j;
             return c > SceneryMap::hi1 ? c - SCENERY_COLUMNS : c;
         },
-        highByte,
+        CellByte::High,
         [](PlacedTile p) {
             drawSpriteTranslucent(page, p.x, p.y, bankImage(tileBank, tileIndex, p.tile));
         });

@@ -1,6 +1,8 @@
 // map_layers.h -- drawing the far, main and near layers, and enemies entering from the map
 #pragma once
 
+#include <cstring>
+
 #include "display/page.h"
 #include "game/state.h"
 
@@ -20,34 +22,51 @@ struct PlacedTile {
     int16_t tile;
 };
 
-// Calls visit(PlacedTile) for every cell of a layer's visible part that holds a tile, in drawing
-// order: rows 0 to 10, each from screen column `first` to the last. column(j) is the map column
-// under screen column j and tile(cell) the byte the layer keeps in a cell. A column outside the
-// map fails as the read of that cell, after the tiles before it in the first row.
+// The byte of a cell a layer keeps its tiles in.
+enum class CellByte { Low, High };
+
+// Calls visit(PlacedTile) for every cell of a layer's visible part whose tile byte is not 0, in
+// drawing order: rows 0 to 10, each from screen column `first` to the last. column(j) is the map
+// column under screen column j. A column outside the map fails as the read of that cell, after
+// the tiles before it in the first row.
 //
-// Most cells are empty. Each row's cells are read first, leaving a bit per cell that holds a
-// tile, and the bits then lead the visits past the empty cells without a test for each.
-template <class Map, class Column, class Tile, class Visit>
-void forEachTile(const Map& map, int first, int16_t fine, Column column, Tile tile, Visit visit) {
-    constexpr std::size_t ROWS = Map::rows;
-    const int16_t* cells[LAST_SCREEN_COLUMN + 5]; // each column's rows, side by side
+// Most cells are empty. A map keeps a column's 11 rows side by side, so two 8-row loads test a
+// whole column at once, and each row gathers a bit per column; the bits then lead the visits
+// past the empty cells without a test for each.
+template <class Map, class Column, class Visit>
+void forEachTile(const Map& map, int first, int16_t fine, Column column, CellByte byte,
+                 Visit visit) {
+    static_assert(Map::rows == 11, "a column is read as rows 0..7 and rows 3..10");
+    using Cells = uint16_t __attribute__((vector_size(16)));
+    using Bits = uint32_t __attribute__((vector_size(32)));
+    const int shift = byte == CellByte::Low ? 0 : 8;
+    const uint16_t mask = uint16_t(0xFF << shift);
+
+    const int16_t* cells[LAST_SCREEN_COLUMN + 5]; // screen column first + k's rows
     int end = first;
     for (; end <= LAST_SCREEN_COLUMN; ++end) {
         long c = column(end);
         if (c < Map::lo1 || c > Map::hi1) break;
         cells[end - first] = &map(c, Map::lo2);
     }
-    const int count = end - first;
-    for (std::size_t row = 0; row < ROWS; ++row) {
-        uint32_t filled = 0; // bit k: screen column first + k
-        for (int k = 0; k < count; ++k) filled |= uint32_t(tile(cells[k][row]) > 0) << k;
-        for (; filled != 0; filled &= filled - 1) {
+    // Bit k of a row's set: screen column first + k, built from the last column down.
+    Bits top = {}, bottom = {}; // rows 0..7, rows 3..10
+    for (int k = end - first - 1; k >= 0; --k) {
+        Cells upper, lower;
+        std::memcpy(&upper, cells[k], sizeof upper);
+        std::memcpy(&lower, cells[k] + 3, sizeof lower);
+        top = top + top + (__builtin_convertvector((upper & mask) != 0, Bits) & 1);
+        bottom = bottom + bottom + (__builtin_convertvector((lower & mask) != 0, Bits) & 1);
+    }
+    for (int row = 0; row < 11; ++row) {
+        for (uint32_t filled = row < 8 ? top[row] : bottom[row - 3]; filled != 0;
+             filled &= filled - 1) {
             int k = __builtin_ctz(filled);
             int j = first + k;
             visit(PlacedTile{int16_t(j), int16_t(row), int16_t(16 * j - fine), int16_t(16 * row),
-                             tile(cells[k][row])});
+                             int16_t((uint16_t(cells[k][row]) & mask) >> shift)});
         }
-        if (end <= LAST_SCREEN_COLUMN) (void)map(column(end), Map::lo2 + long(row));
+        if (end <= LAST_SCREEN_COLUMN) (void)map(column(end), Map::lo2 + row);
     }
 }
 
@@ -57,7 +76,7 @@ template <class Visit>
 void forEachMainTile(const LevelMap& levelCells, const Level& levelState, Visit visit) {
     forEachTile(
         levelCells, firstScreenColumn(levelState.mainColumn), levelState.mainFine,
-        [&](int j) { return long(levelState.mainColumn) + j; }, lowByte, visit);
+        [&](int j) { return long(levelState.mainColumn) + j; }, CellByte::Low, visit);
 }
 
 // Front flag -1 draws the near layer; any other value the far layer, then the main layer.
