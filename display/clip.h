@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "display/sprite.h"
 
@@ -20,12 +21,16 @@ struct ImageView {
 };
 
 inline ImageView viewImage(SpriteImage image) {
-    auto at = [&](std::size_t i) -> unsigned { return i < image.size ? image.bytes[i] : 0u; };
+    uint8_t header[HEADER_BYTES] = {};
+    if (image.size >= std::size_t(HEADER_BYTES))
+        std::memcpy(header, image.bytes, HEADER_BYTES);
+    else if (image.size > 0)
+        std::memcpy(header, image.bytes, image.size);
     ImageView v;
     v.bytes = image.bytes;
     v.size = std::ptrdiff_t(image.size);
-    v.width = int((at(0) | at(1) << 8) >> 3);
-    v.height = int16_t(uint16_t(at(2) | at(3) << 8));
+    v.width = int((header[0] | header[1] << 8) >> 3);
+    v.height = int16_t(uint16_t(header[2] | header[3] << 8));
     return v;
 }
 

@@ -62,11 +62,15 @@ inline int firstLane(Lanes m) {
     return i;
 #endif
 }
-// Lanes from..to-1 set.
+// Lanes 0..n-1 set, n in 0..16: a window into 16 set bytes followed by 16 clear ones.
+inline Lanes lanesBelow(int n) {
+    static constexpr uint8_t EDGE[2 * LANES] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    return load(EDGE + LANES - n);
+}
+// Lanes from..to-1 set, 0 <= from <= to <= 16.
 inline Lanes laneRange(int from, int to) {
-    Lanes m;
-    for (int i = 0; i < LANES; ++i) m[i] = i >= from && i < to ? 0xFF : 0;
-    return m;
+    return lanesBelow(to) & ~lanesBelow(from);
 }
 
 // One side of the visible rectangle: the bytes it lies in and where its first visible row starts.
@@ -99,14 +103,16 @@ void walkRows(const Plane<const uint8_t>& a, const Plane<BByte>& b, int width, i
     int whole = std::min(a.rowsWithin(width, height), b.rowsWithin(width, height));
     int row = 0;
     if (width >= LANES) {
-        for (; row < whole; ++row)
-            if (op.wide(a.base + a.at(row), b.base + b.at(row), width)) return;
+        for (std::ptrdiff_t oa = a.at(0), ob = b.at(0); row < whole;
+             ++row, oa += a.stride, ob += b.stride)
+            if (op.wide(a.base + oa, b.base + ob, width)) return;
     } else if (whole > 0) {
         const Lanes head = laneRange(0, width);
         const Lanes tail = laneRange(LANES - width, LANES);
         int forward = std::min(a.rowsWithin(LANES, whole), b.rowsWithin(LANES, whole));
-        for (; row < forward; ++row)
-            if (op.window(a.base + a.at(row), b.base + b.at(row), head)) return;
+        for (std::ptrdiff_t oa = a.at(0), ob = b.at(0); row < forward;
+             ++row, oa += a.stride, ob += b.stride)
+            if (op.window(a.base + oa, b.base + ob, head)) return;
         for (; row < whole; ++row) {
             std::ptrdiff_t back = width - LANES;
             bool stop = a.at(row) + back >= 0 && b.at(row) + back >= 0
