@@ -31,5 +31,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Depends from the shared libraries the game links (dpkg-shlibdeps: SDL2, libpng, zlib, the C
 # and C++ run-times).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# `cpack --config CPackSourceConfig.cmake`: the sources without the git folder and build folders.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/\\.git$" "/build[^/]*/" "/out/")
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackageLayout.cmake)
 include(CPack)
