@@ -278,4 +278,71 @@ TEST(WaysOutDeathTest, TheWindowsCloseButtonEndsTheGameLikeEscape) {
         },
         testing::ExitedWithCode(0), "");
 }
+namespace {
+// An X server of its own on a free display number; -1 when none can be started.
+pid_t startXServer(std::string& display) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        int none = ::open("/dev/null", O_RDWR);
+        dup2(none, 0);
+        dup2(none, 1);
+        dup2(none, 2);
+        std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
+               "640x480x24", static_cast<char*>(nullptr));
+        _exit(121);
+    }
+    ::close(fds[1]);
+    char number[16] = {};
+    ssize_t n = read(fds[0], number, sizeof number - 1);
+    ::close(fds[0]);
+    if (n <= 0) {
+        waitpid(pid, nullptr, 0);
+        return -1;
+    }
+    display = ":" + std::string(number, std::size_t(n));
+    if (!display.empty() && display.back() == '\n') display.pop_back();
+    return pid;
+}
+} // namespace
+
+// The X server going away under the window: one line of the game's, exit 1, nothing of Xlib's.
+TEST(WaysOut, TheWindowedGameSaysOneLineWhenItLosesItsDisplay) {
+    if (!fs::exists(ZARKO_BUILD_DIR "/zarko")) GTEST_SKIP() << "no windowed game in this build";
+    std::string display;
+    pid_t server = startXServer(display);
+    if (server < 0) GTEST_SKIP() << "no Xvfb to play on";
+    std::string tmpl = (fs::temp_directory_path() / "zarko-display-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    fs::path errFile = fs::path(tmpl) / "stderr.txt";
+    pid_t game = fork();
+    if (game == 0) {
+        if (chdir(ZARKO_BUILD_DIR "/data") != 0) _exit(120);
+        int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int none = ::open("/dev/null", O_RDWR);
+        dup2(none, 0);
+        dup2(none, 1);
+        dup2(err, 2);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("DISPLAY", display.c_str(), 1);
+        unsetenv("ZARKO_DATA");
+        alarm(60);
+        execl(ZARKO_BUILD_DIR "/zarko", "zarko", static_cast<char*>(nullptr));
+        _exit(121);
+    }
+    for (int i = 0; i < 500 && !runsSeveralThreads(game); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    int status = 0;
+    waitpid(game, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(readAll(errFile), "zarko: lost the display: the connection to the X server broke\n");
+    fs::remove_all(tmpl);
+}
 #endif

@@ -1,0 +1,484 @@
+// test_program_failures.cpp -- zarko-sim and zarko-assets run as a careless or hostile user
+// would: bad numbers, special files, outputs onto inputs, full disks, endless input, signals.
+// Each case ends with its exit code and one line naming what is wrong, and the folder holds
+// exactly what it held before (or, where the run succeeds, that and the new outputs).
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+// relative path -> its size and a hash of its contents, "/" for a folder
+using Snapshot = std::map<std::string, std::string>;
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Every entry under dir, hidden temporary files included.
+Snapshot snapshot(const fs::path& dir) {
+    Snapshot s;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        std::string rel = fs::relative(e.path(), dir).string();
+        if (e.is_fifo())
+            s[rel] = "<fifo>";
+        else if (e.is_directory())
+            s[rel] = "/";
+        else {
+            std::string bytes = readAll(e.path());
+            s[rel] = std::to_string(bytes.size()) + " bytes, hash " +
+                     std::to_string(std::hash<std::string>{}(bytes));
+        }
+    }
+    return s;
+}
+
+struct Ended {
+    int status = -1;
+    std::string err;
+};
+
+struct Start {
+    const char* in = "/dev/null";
+    const char* out = "/dev/null";
+    long fileSizeLimit = 0; // RLIMIT_FSIZE in bytes; 0: none
+};
+
+// Starts a program of the build in dir; a minute's alarm ends one that hangs.
+pid_t start(const fs::path& dir, const std::vector<std::string>& argv, const Start& how,
+            const fs::path& errFile) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(120);
+        int in = ::open(how.in, O_RDONLY), out = ::open(how.out, O_WRONLY);
+        int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        if (how.fileSizeLimit) {
+            rlimit r{rlim_t(how.fileSizeLimit), rlim_t(how.fileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &r);
+        }
+        alarm(60);
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(121);
+    }
+    return pid;
+}
+
+Ended finish(pid_t pid, const fs::path& errFile) {
+    Ended r;
+    waitpid(pid, &r.status, 0);
+    r.err = readAll(errFile);
+    return r;
+}
+
+const std::string SIM = ZARKO_BUILD_DIR "/zarko-sim";
+const std::string ASSETS = ZARKO_BUILD_DIR "/zarko-assets";
+
+struct Case {
+    const char* what;
+    std::vector<std::string> argv;
+    Start how;
+    int exitCode;
+    std::string err;                       // the whole of stderr
+    std::vector<std::string> written = {}; // what the run writes, new or replaced; the rest
+                                           // stays as it was
+};
+
+struct ProgramFailures : ::testing::Test {
+    fs::path root, dir, errFile;
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(ZARKO_BUILD_DIR "/data/Kv.Pal"));
+        std::string tmpl = (fs::temp_directory_path() / "zarko-failures-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        root = tmpl;
+        dir = root / "work";
+        errFile = root / "stderr.txt";
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    // The working folder: the data files in data/, a key script, a short one too long for a
+    // line, an empty frames folder, a FIFO nobody writes, an old data set and a damaged one.
+    void freshFolder() {
+        fs::remove_all(dir);
+        fs::create_directories(dir / "pngs");
+        fs::copy(ZARKO_BUILD_DIR "/data", dir / "data");
+        std::ofstream(dir / "k.keys") << "1 space down\n3 esc down\n";
+        std::ofstream(dir / "long.keys") << std::string(4097, '1') << " esc down\n";
+        std::ofstream(dir / "in.png") << readAll(ZARKO_BUILD_DIR "/data/zarko.png");
+        ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+        fs::create_directories(dir / "set");
+        for (const char* name : {"Kv.Pal", "ZarkoShp.Put", "ZarkEnem.Put", "ZarkLvl.Put",
+                                 "ZarkoFnt.Put", "ZarkoEX.Put", "zarko.png"})
+            std::ofstream(dir / "set" / name) << "the old " << name;
+        fs::copy(ZARKO_BUILD_DIR "/data", dir / "bad");
+        std::string ship = readAll(dir / "bad/ZarkoShp.Put");
+        // 7 bytes of header and the first 15 images, the length word still the whole file's
+        std::size_t at = 7, images = 0;
+        auto word = [&](std::size_t i) {
+            return int16_t(uint8_t(ship[i]) | uint8_t(ship[i + 1]) << 8);
+        };
+        for (; images < 15; ++images) {
+            long size = long(word(at) / 8) * word(at + 2) + 4;
+            at += std::size_t(size + size % 2);
+        }
+        std::ofstream(dir / "bad/ZarkoShp.Put", std::ios::binary) << ship.substr(0, at);
+    }
+
+    void check(const Case& c) {
+        SCOPED_TRACE(c.what);
+        freshFolder();
+        Snapshot before = snapshot(dir);
+        Ended r = finish(start(dir, c.argv, c.how, errFile), errFile);
+        ASSERT_TRUE(WIFEXITED(r.status)) << "ended by signal " << WTERMSIG(r.status);
+        EXPECT_EQ(WEXITSTATUS(r.status), c.exitCode);
+        EXPECT_EQ(r.err, c.err);
+        Snapshot after = snapshot(dir);
+        for (const std::string& name : c.written) {
+            EXPECT_TRUE(after.count(name)) << name << " was not written";
+            EXPECT_NE(after[name], before[name]) << name << " was not written";
+            after.erase(name);
+            before.erase(name);
+        }
+        EXPECT_EQ(after, before) << "the folder changed";
+    }
+};
+
+std::vector<std::string> sim(std::vector<std::string> args) {
+    args.insert(args.begin(), {SIM, "--frames", "5"});
+    return args;
+}
+
+std::vector<std::string> assets(std::vector<std::string> args) {
+    args.insert(args.begin(), ASSETS);
+    return args;
+}
+
+std::vector<std::string> frames(int n) {
+    std::vector<std::string> names;
+    for (int i = 1; i <= n; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "pngs/frame-%06d.png", i);
+        names.push_back(name);
+    }
+    return names;
+}
+} // namespace
+
+TEST_F(ProgramFailures, ZarkoSimEndsEveryBadRunWithOneLineAndLeavesTheFolderAsItWas) {
+    const Start full{"/dev/null", "/dev/full", 0};
+    const Case cases[] = {
+        // numbers read whole or refused: usage errors, 2
+        {"--frames 1e3",
+         {SIM, "--frames", "1e3"},
+         {},
+         2,
+         "zarko-sim: --frames: '1e3' is not a whole number\n"},
+        {"--frames 10x",
+         {SIM, "--frames", "10x"},
+         {},
+         2,
+         "zarko-sim: --frames: '10x' is not a whole number\n"},
+        {"--frames 0",
+         {SIM, "--frames", "0"},
+         {},
+         2,
+         "zarko-sim: --frames: '0' is out of range 1 to 2147483647\n"},
+        {"--seed -1",
+         sim({"--seed", "-1"}),
+         {},
+         2,
+         "zarko-sim: --seed: '-1' is not a whole number\n"},
+        {"--seed 1.5",
+         sim({"--seed", "1.5"}),
+         {},
+         2,
+         "zarko-sim: --seed: '1.5' is not a whole number\n"},
+        {"--seed 2^64",
+         sim({"--seed", "18446744073709551616"}),
+         {},
+         2,
+         "zarko-sim: --seed: '18446744073709551616' is out of range 0 to 18446744073709551615\n"},
+        {"--png-every 2junk",
+         sim({"--png-every", "2junk"}),
+         {},
+         2,
+         "zarko-sim: --png-every: '2junk' is not a whole number\n"},
+        {"--clock 86400",
+         sim({"--clock", "86400"}),
+         {},
+         2,
+         "zarko-sim: --clock: '86400' is out of range 0 to under 86400\n"},
+        {"an unknown option",
+         sim({"--bogus"}),
+         {},
+         2,
+         "zarko-sim: The following argument was not expected: --bogus\n"},
+        {"a missing value",
+         {SIM, "--frames"},
+         {},
+         2,
+         "zarko-sim: --frames: 1 required N:1 to 2147483647 missing\n"},
+        // inputs: regular files only, read line by line with a bound
+        {"--keys /dev/zero",
+         sim({"--data", "data", "--keys", "/dev/zero"}),
+         {},
+         1,
+         "zarko-sim: /dev/zero: not a regular file\n"},
+        {"--keys FIFO without a writer",
+         sim({"--data", "data", "--keys", "fifo"}),
+         {},
+         1,
+         "zarko-sim: fifo: not a regular file\n"},
+        {"--keys FOLDER",
+         sim({"--data", "data", "--keys", "pngs"}),
+         {},
+         1,
+         "zarko-sim: pngs: not a regular file\n"},
+        {"--keys - on endless zeros",
+         sim({"--data", "data", "--keys", "-"}),
+         {"/dev/zero"},
+         1,
+         "zarko-sim: -: line 1: longer than 4096 bytes\n"},
+        {"a key line of 4,106 bytes",
+         sim({"--data", "data", "--keys", "long.keys"}),
+         {},
+         1,
+         "zarko-sim: long.keys: line 1: longer than 4096 bytes\n"},
+        {"--data missing",
+         sim({"--data", "nowhere"}),
+         {},
+         1,
+         "zarko-sim: --data nowhere: cannot enter the folder: No such file or directory\n"},
+        {"--data a file",
+         sim({"--data", "k.keys"}),
+         {},
+         1,
+         "zarko-sim: --data k.keys: cannot enter the folder: Not a directory\n"},
+        // outputs never onto an input or each other
+        {"--state onto the palette",
+         sim({"--data", "data", "--state", "data/Kv.Pal"}),
+         {},
+         1,
+         "zarko-sim: --state data/Kv.Pal: is the data file data/Kv.Pal, which the run reads\n"},
+        {"--map onto a bank, by another name",
+         sim({"--data", "data", "--map", "pngs/../data/ZarkoShp.Put"}),
+         {},
+         1,
+         "zarko-sim: --map pngs/../data/ZarkoShp.Put: is the data file data/ZarkoShp.Put, which "
+         "the run reads\n"},
+        {"--state onto the key script",
+         sim({"--data", "data", "--keys", "k.keys", "--state", "k.keys"}),
+         {},
+         1,
+         "zarko-sim: --state k.keys: is the --keys k.keys, which the run reads\n"},
+        {"--state and --map one file",
+         sim({"--data", "data", "--state", "o.json", "--map", "./o.json"}),
+         {},
+         1,
+         "zarko-sim: --map ./o.json: is also the --state output\n"},
+        {"--state onto a frame",
+         sim({"--data", "data", "--png", "pngs", "--state", "pngs/frame-000001.png"}),
+         {},
+         1,
+         "zarko-sim: --state pngs/frame-000001.png: is the name of a --png frame\n"},
+        {"--state a folder",
+         sim({"--data", "data", "--state", "pngs"}),
+         {},
+         1,
+         "zarko-sim: pngs: Is a directory\n"},
+        {"--png missing",
+         sim({"--data", "data", "--png", "nowhere"}),
+         {},
+         1,
+         "zarko-sim: --png nowhere: No such file or directory\n"},
+        // full disks: every output started is removed
+        {"--state /dev/full",
+         {SIM, "--frames", "100", "--data", "data", "--state", "/dev/full"},
+         {},
+         1,
+         "zarko-sim: /dev/full: No space left on device\n"},
+        {"--map /dev/full",
+         sim({"--data", "data", "--map", "/dev/full", "--png", "pngs"}),
+         {},
+         1,
+         "zarko-sim: /dev/full: No space left on device\n"},
+        {"a full stdout", sim({"--data", "data", "--state", "s.json", "--png", "pngs"}), full, 1,
+         "zarko-sim: standard output: No space left on device\n"},
+        {"the file-size limit under the frames",
+         {SIM, "--frames", "300", "--data", "data", "--png", "pngs", "--state", "s.json"},
+         {"/dev/null", "/dev/null", 16384},
+         1,
+         "zarko-sim: s.json: File too large\n"},
+        // a bank that loads but lacks images the game draws: refused before the first frame
+        {"half a ship bank",
+         sim({"--data", "bad", "--state", "s.json", "--png", "pngs"}),
+         {},
+         1,
+         "zarko-sim: ZarkoShp.Put: holds 15 images, the game draws up to 25: Input past end of "
+         "file (62)\n"},
+        // and the runs that work
+        {"a whole run",
+         sim({"--data", "data", "--state", "s.json", "--map", "m.json", "--png", "pngs"}),
+         {},
+         0,
+         "",
+         [] {
+             std::vector<std::string> written = frames(5);
+             written.insert(written.end(), {"s.json", "m.json"});
+             return written;
+         }()},
+        {"special outputs are written in place",
+         sim({"--data", "data", "--state", "/dev/null"}),
+         {},
+         0,
+         ""},
+        {"--keys - from stdin",
+         sim({"--data", "data", "--keys", "-", "--state", "s.json"}),
+         {"/dev/null"},
+         0,
+         "",
+         {"s.json"}},
+    };
+    for (const Case& c : cases) check(c);
+}
+
+TEST_F(ProgramFailures, ZarkoAssetsReplacesItsWholeSetOrNothing) {
+    const Case cases[] = {
+        {"no arguments",
+         assets({}),
+         {},
+         2,
+         "zarko-assets: nothing to do: give OUTDIR, --preview or --enlarge\n"},
+        {"an unknown bank",
+         assets({"--preview", "p.png", "3", "NoSuchBank.Put"}),
+         {},
+         2,
+         "zarko-assets: --preview: BANK 'NoSuchBank.Put' is not one of ZarkoShp.Put, "
+         "ZarkEnem.Put, ZarkLvl.Put, ZarkoFnt.Put, ZarkoEX.Put\n"},
+        {"a scale of letters",
+         assets({"--preview", "p.png", "abc"}),
+         {},
+         2,
+         "zarko-assets: --preview: SCALE 'abc' is not a whole number\n"},
+        {"a scale of 0",
+         assets({"--enlarge", "in.png", "out.png", "0"}),
+         {},
+         2,
+         "zarko-assets: --enlarge: SCALE '0' is out of range 1 to 16\n"},
+        {"enlarged onto itself",
+         assets({"--enlarge", "in.png", "./in.png", "2"}),
+         {},
+         2,
+         "zarko-assets: --enlarge: OUT ./in.png is the input\n"},
+        {"enlarging a device",
+         assets({"--enlarge", "/dev/zero", "out.png", "2"}),
+         {},
+         1,
+         "zarko-assets: /dev/zero: not a regular file\n"},
+        {"enlarging a FIFO",
+         assets({"--enlarge", "fifo", "out.png", "2"}),
+         {},
+         1,
+         "zarko-assets: fifo: not a regular file\n"},
+        {"enlarging what is no PNG",
+         assets({"--enlarge", "k.keys", "out.png", "2"}),
+         {},
+         1,
+         "zarko-assets: k.keys: Not a PNG file\n"},
+        {"the set under the file-size limit",
+         assets({"set"}),
+         {"/dev/null", "/dev/null", 8192},
+         1,
+         "zarko-assets: set/ZarkLvl.Put: File too large\n"},
+        {"a preview under the file-size limit",
+         assets({"--preview", "p.png"}),
+         {"/dev/null", "/dev/null", 8192},
+         1,
+         "zarko-assets: p.png: File too large\n"},
+        {"--version onto a full stdout",
+         assets({"--version"}),
+         {"/dev/null", "/dev/full"},
+         1,
+         "zarko-assets: standard output: No space left on device\n"},
+        {"the whole set replaced",
+         assets({"set"}),
+         {},
+         0,
+         "",
+         {"set/Kv.Pal", "set/ZarkoShp.Put", "set/ZarkEnem.Put", "set/ZarkLvl.Put",
+          "set/ZarkoFnt.Put", "set/ZarkoEX.Put", "set/zarko.png"}},
+        {"a preview and its scene",
+         assets({"--preview", "p.png", "1", "ZarkoEX.Put"}),
+         {},
+         0,
+         "",
+         {"p.png", "p-scene.png"}},
+    };
+    for (const Case& c : cases) {
+        check(c);
+        if (std::string(c.what) != "the whole set replaced") continue;
+        for (const char* name : {"Kv.Pal", "ZarkoShp.Put", "zarko.png"}) {
+            EXPECT_EQ(readAll(dir / "set" / name),
+                      readAll(fs::path(ZARKO_BUILD_DIR "/data") / name));
+        }
+    }
+}
+
+// SIGINT, SIGTERM and SIGHUP end a run after the frame in hand: its outputs are put in place
+// complete to there, and the exit code is 128 + the signal.
+TEST_F(ProgramFailures, AQuitSignalKeepsTheOutputsWholeToTheLastFrame) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        freshFolder();
+        pid_t pid = start(dir,
+                          {SIM, "--frames", "100000000", "--data", "data", "--state", "s.json",
+                           "--png", "pngs", "--png-every", "500"},
+                          {}, errFile);
+        // Running once its temporary state file has grown.
+        bool running = false;
+        for (int i = 0; i < 600 && !running; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            for (const auto& e : fs::directory_iterator(dir))
+                running |= e.path().filename().string().rfind(".s.json.", 0) == 0 &&
+                           fs::file_size(e.path()) > 100000;
+        }
+        ASSERT_TRUE(running);
+        kill(pid, sig);
+        Ended r = finish(pid, errFile);
+        ASSERT_TRUE(WIFEXITED(r.status)) << "ended by signal " << WTERMSIG(r.status);
+        EXPECT_EQ(WEXITSTATUS(r.status), 128 + sig);
+        EXPECT_EQ(r.err, "");
+        std::ifstream state(dir / "s.json");
+        long lines = 0;
+        for (std::string line; std::getline(state, line); ++lines)
+            ASSERT_EQ(line.rfind("{\"frame\":" + std::to_string(lines + 1) + ",", 0), 0u);
+        EXPECT_EQ(readAll(dir / "s.json").back(), '\n');
+        EXPECT_GT(lines, 0);
+        long pngs = 0;
+        for (const auto& e : fs::directory_iterator(dir / "pngs"))
+            pngs += e.path().extension() == ".png";
+        EXPECT_EQ(pngs, (lines - 1) / 500 + 1);
+        for (const auto& e : fs::directory_iterator(dir))
+            EXPECT_NE(e.path().filename().string()[0], '.') << "left behind: " << e.path();
+    }
+}
