@@ -110,3 +110,35 @@ TEST(SdlPicture, ScalingCyclesThroughTheThreeModes) {
     EXPECT_EQ(nextScaling(SCALING_WHOLE), SCALING_STRETCH);
     EXPECT_EQ(nextScaling(SCALING_STRETCH), SCALING_ASPECT);
 }
+
+TEST(SdlPicture, ScaledConversionFillsOnlyItsRectangleNearestNeighbour) {
+    ColourLookup lookup;
+    for (int i = 0; i < 256; ++i) lookup.colour[i] = 0xFF000000u | uint32_t(i);
+    std::vector<uint8_t> page(PAGE_BYTES);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) page[size_t(y) * 320 + size_t(x)] = uint8_t(x + y);
+    struct Case {
+        SDL_Rect dest;
+    } cases[] = {{{0, 0, 320, 200}}, {{3, 2, 960, 720}}, {{1, 1, 400, 240}}, {{5, 0, 100, 60}}};
+    for (const Case& c : cases) {
+        int w = c.dest.x + c.dest.w + 3, h = c.dest.y + c.dest.h + 2, pitch = w * 4 + 8;
+        std::vector<uint8_t> out(size_t(pitch) * size_t(h), 0xAB);
+        ScaledConverter conv;
+        conv.convert(page.data(), lookup, out.data(), pitch, c.dest);
+        int wrong = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint32_t v;
+                std::memcpy(&v, &out[size_t(y) * size_t(pitch) + size_t(x) * 4], 4);
+                bool inside = x >= c.dest.x && x < c.dest.x + c.dest.w && y >= c.dest.y &&
+                              y < c.dest.y + c.dest.h;
+                uint32_t want = 0xABABABABu;
+                if (inside) {
+                    int sx = (x - c.dest.x) * 320 / c.dest.w, sy = (y - c.dest.y) * 200 / c.dest.h;
+                    want = 0xFF000000u | uint8_t(sx + sy);
+                }
+                wrong += v != want;
+            }
+        EXPECT_EQ(wrong, 0) << c.dest.w << "x" << c.dest.h;
+    }
+}

@@ -271,7 +271,9 @@ TEST(SdlScreenshot, F12SavesTheFrameOnScreenAndNeverReachesTheGame) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(runWithSdl("test", photographedGame, options), 0);
     std::string said = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(said, "test: saved zarko-0001.png\ntest: saved zarko-0002.png\n");
+    std::string d = dir.str() + "/";
+    EXPECT_EQ(said, "test: saved " + d + "zarko-0001.png and " + d + "zarko-0001-4x3.png\n" +
+                        "test: saved " + d + "zarko-0002.png and " + d + "zarko-0002-4x3.png\n");
     EXPECT_EQ(bytesSeen, std::vector<int>{});
     for (int shot = 0; shot < 2; ++shot) {
         IndexedPng png = readIndexedPng(dir.path / screenshotName(shot + 1, false));

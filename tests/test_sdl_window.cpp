@@ -142,17 +142,24 @@ int interruptedGame() {
     });
 }
 
-uint32_t pixelAt(const std::vector<uint32_t>& px, int width, int x, int y) {
-    return px[size_t(y) * size_t(width) + size_t(x)] & 0xFFFFFF;
+// The colour at (x, y) of what the window last showed through its surface, as 0xRRGGBB.
+uint32_t shownAt(GameWindow& w, int x, int y) {
+    SDL_Surface* s = SDL_GetWindowSurface(w.window);
+    uint32_t v = *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                    ptrdiff_t(y) * s->pitch + x * 4);
+    uint8_t r, g, b;
+    SDL_GetRGB(v, s->format, &r, &g, &b);
+    return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
 }
 } // namespace
 
-TEST(SdlWindow, PictureFillsTheFourByThreeRectangleWithBlackBars) {
+TEST(SdlWindow, WithoutAGpuThePictureGoesThroughTheSurfaceInItsRectangleWithBlackBars) {
     VideoDriver dummy("dummy");
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     {
         GameWindow w;
-        ASSERT_TRUE(w.open("test", 960, 720)) << w.error;
+        ASSERT_TRUE(w.open("test", 960, 720, true)) << w.error;
+        ASSERT_TRUE(w.throughSurface()); // the dummy driver renders in software
         PublishedFrame f;
         f.rgb[1 * 3] = 63;                       // colour 1: red
         f.rgb[2 * 3 + 1] = 32;                   // colour 2: green 130
@@ -161,37 +168,33 @@ TEST(SdlWindow, PictureFillsTheFourByThreeRectangleWithBlackBars) {
         for (int y = 0; y < 200; ++y) f.pixels[size_t(y) * 320] = 1;
         for (int x = 0; x < 320; ++x) f.pixels[199 * 320 + size_t(x)] = 3;
         f.dacGeneration = 7;
-        ASSERT_TRUE(w.upload(f)) << w.error;
-        ASSERT_TRUE(w.present()) << w.error;
-
-        std::vector<uint32_t> px(1000 * 720);
-        ASSERT_EQ(SDL_RenderReadPixels(w.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(),
-                                       1000 * 4),
-                  0)
-            << SDL_GetError();
+        ASSERT_TRUE(w.present(f, true, {})) << w.error;
         // 960 x 720: three window pixels per picture column, 3.6 per row.
-        EXPECT_EQ(pixelAt(px, 1000, 1, 360), 0xFF0000u);
-        EXPECT_EQ(pixelAt(px, 1000, 3, 360), 0x008200u);
-        EXPECT_EQ(pixelAt(px, 1000, 959, 0), 0x008200u);
-        EXPECT_EQ(pixelAt(px, 1000, 480, 719), 0x0400FBu);
-        EXPECT_EQ(pixelAt(px, 1000, 480, 715), 0x008200u);
+        EXPECT_EQ(shownAt(w, 1, 360), 0xFF0000u);
+        EXPECT_EQ(shownAt(w, 3, 360), 0x008200u);
+        EXPECT_EQ(shownAt(w, 959, 0), 0x008200u);
+        EXPECT_EQ(shownAt(w, 480, 719), 0x0400FBu);
+        EXPECT_EQ(shownAt(w, 480, 715), 0x008200u);
 
-        // New registers under a new generation show; a wider window gets bars left and right.
+        // New registers under a new generation show; a wider window gets bars left and right,
+        // and a note goes over the picture's top left corner at the picture's pixel size.
         f.rgb[2 * 3 + 1] = 63;
         f.dacGeneration = 8;
-        ASSERT_TRUE(w.upload(f)) << w.error;
         SDL_SetWindowSize(w.window, 1000, 600);
         SDL_PumpEvents();
-        ASSERT_TRUE(w.present()) << w.error;
-        ASSERT_EQ(SDL_RenderReadPixels(w.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(),
-                                       1000 * 4),
-                  0)
-            << SDL_GetError();
-        EXPECT_EQ(pixelAt(px, 1000, 50, 300), 0x000000u);  // the bar
-        EXPECT_EQ(pixelAt(px, 1000, 101, 300), 0xFF0000u); // picture from x 100, 800 wide
-        EXPECT_EQ(pixelAt(px, 1000, 500, 300), 0x00FF00u);
-        EXPECT_EQ(pixelAt(px, 1000, 899, 300), 0x00FF00u);
-        EXPECT_EQ(pixelAt(px, 1000, 900, 300), 0x000000u);
+        w.exposed();
+        NoteImage dot{2, 1, {255, 255, 255, 255, 0, 0, 0, 0}};
+        ASSERT_TRUE(w.present(f, true, {&dot, 1, 255})) << w.error;
+        EXPECT_EQ(shownAt(w, 50, 300), 0x000000u);  // the bar
+        EXPECT_EQ(shownAt(w, 101, 300), 0xFF0000u); // picture from x 100, 800 wide
+        EXPECT_EQ(shownAt(w, 500, 300), 0x00FF00u);
+        EXPECT_EQ(shownAt(w, 899, 300), 0x00FF00u);
+        EXPECT_EQ(shownAt(w, 900, 300), 0x000000u);
+        // Two picture pixels per note pixel across and three down, four of them in from the
+        // corner: the white one, then the see-through one.
+        EXPECT_EQ(shownAt(w, 100 + 8, 12), 0xFFFFFFu);
+        EXPECT_EQ(shownAt(w, 100 + 9, 14), 0xFFFFFFu);
+        EXPECT_EQ(shownAt(w, 100 + 10, 12), 0x00FF00u);
     }
     SDL_Quit();
 }

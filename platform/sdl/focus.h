@@ -20,6 +20,8 @@ struct AwayState {
 
     // Follows one SDL_WINDOWEVENT_* event.
     void onWindowEvent(uint8_t event);
+    // A key came to the window: it has the keyboard, whether or not focus was announced.
+    void onKeyPress() { focused = true; }
     bool away() const { return minimised || !focused; }
     // The game waits at its gate: away, or paused.
     bool holdsGame() const { return away() || paused; }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 void ColourLookup::build(const std::array<uint8_t, 768>& rgb, const SDL_PixelFormat* format) {
     for (int i = 0; i < 256; ++i)
@@ -22,6 +23,41 @@ void convertPage(const uint8_t* page, const ColourLookup& lookup, void* pixels, 
     auto* row = static_cast<uint8_t*>(pixels);
     for (int y = 0; y < SCREEN_HEIGHT; ++y, row += pitch, page += SCREEN_WIDTH)
         convertRow(page, lookup.colour.data(), reinterpret_cast<uint32_t*>(row));
+}
+
+void ScaledConverter::resize(int w, int h) {
+    if (w == width && h == height) return;
+    width = w;
+    height = h;
+    column.resize(size_t(w));
+    for (int x = 0; x < w; ++x) column[size_t(x)] = uint16_t(x * SCREEN_WIDTH / w);
+}
+
+static void convertScaledRow(const uint8_t* __restrict in, const uint32_t* __restrict lut,
+                             const uint16_t* __restrict column, int width,
+                             uint32_t* __restrict out) {
+    for (int x = 0; x < width; ++x) out[x] = lut[in[column[x]]];
+}
+
+void ScaledConverter::convert(const uint8_t* page, const ColourLookup& lookup,
+                              uint8_t* surfacePixels, int pitch, const SDL_Rect& dest) {
+    if (dest.w <= 0 || dest.h <= 0) return;
+    resize(dest.w, dest.h);
+    uint8_t* first = surfacePixels + ptrdiff_t(dest.y) * pitch + ptrdiff_t(dest.x) * 4;
+    uint8_t* previous = nullptr;
+    int previousSource = -1;
+    for (int y = 0; y < dest.h; ++y) {
+        uint8_t* row = first + ptrdiff_t(y) * pitch;
+        int source = y * SCREEN_HEIGHT / dest.h;
+        if (source == previousSource) {
+            std::memcpy(row, previous, size_t(dest.w) * 4);
+        } else {
+            convertScaledRow(page + source * SCREEN_WIDTH, lookup.colour.data(), column.data(),
+                             dest.w, reinterpret_cast<uint32_t*>(row));
+        }
+        previous = row;
+        previousSource = source;
+    }
 }
 
 // The largest rectangle of aspect num:den inside outW x outH.

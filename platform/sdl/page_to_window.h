@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/sdl/scaling_mode.h"
@@ -24,6 +25,20 @@ struct ColourLookup {
 
 // Writes the 320 x 200 page through the lookup into 32-bit rows that start pitch bytes apart.
 void convertPage(const uint8_t* page, const ColourLookup& lookup, void* pixels, int pitch);
+
+// The page through the lookup and scaled by nearest neighbour into the rectangle dest of a
+// 32-bit surface, in one pass: each source row is converted once and copied for the output rows
+// that repeat it. Nothing outside dest is written.
+struct ScaledConverter {
+    // Output column x of a dest.w-wide picture takes source column column[x].
+    void resize(int width, int height);
+    void convert(const uint8_t* page, const ColourLookup& lookup, uint8_t* surfacePixels, int pitch,
+                 const SDL_Rect& dest);
+
+  private:
+    std::vector<uint16_t> column;
+    int width = 0, height = 0;
+};
 
 // Where the picture goes in a window of windowW x windowH points at pixelDensity pixels per
 // point: centred, in output pixels. Empty when the window has no pixels. A window too small

@@ -18,18 +18,23 @@ void SteadyTimeSource::sleepUntilNs(int64_t t) {
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {}
 }
 
-RetraceClock::RetraceClock(RetraceTimeSource& source) : time(source), origin(source.nowNs()) {}
+RetraceClock::RetraceClock(RetraceTimeSource& source, TickPeriod tick)
+    : time(source), period(tick), origin(source.nowNs()) {}
 
 int64_t RetraceClock::tickTime(int64_t k) const {
-    return origin + k * RETRACE_PERIOD_NS + k * RETRACE_PERIOD_REMAINDER / RETRACE_PERIOD_DIVISOR;
+    return origin + period.tick(k);
+}
+
+int64_t RetraceClock::firstTickIndexAfter(int64_t t) const {
+    // The whole-nanosecond part of the period gives an estimate at or just above the answer.
+    int64_t k = (t - origin) / period.whole + 1;
+    while (k > 1 && tickTime(k - 1) > t) --k;
+    while (tickTime(k) <= t) ++k;
+    return k;
 }
 
 void RetraceClock::wait() {
-    int64_t now = time.nowNs();
-    // The whole-nanosecond part of the period gives an estimate at or just above the answer.
-    int64_t k = (now - origin) / RETRACE_PERIOD_NS + 1;
-    while (k > 1 && tickTime(k - 1) > now) --k;
-    while (tickTime(k) <= now) ++k;
+    int64_t k = firstTickIndexAfter(time.nowNs());
     if (k > last + 1) skipped += k - last - 1;
     last = k;
     time.sleepUntilNs(tickTime(k));

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "platform/sdl/pacing.h"
+
 // Where the clock reads the time and sleeps; the tests drive a fake one.
 struct RetraceTimeSource {
     virtual ~RetraceTimeSource() = default;
@@ -25,13 +27,9 @@ struct SteadyTimeSource : RetraceTimeSource {
 };
 
 struct RetraceClock {
-    // One frame is RETRACE_PERIOD_NS + RETRACE_PERIOD_REMAINDER / 1007 ns.
-    static constexpr int64_t RETRACE_PERIOD_NS = 14268123;
-    static constexpr int64_t RETRACE_PERIOD_REMAINDER = 139;
-    static constexpr int64_t RETRACE_PERIOD_DIVISOR = 1007;
-
-    // The grid starts at the time source's present reading.
-    explicit RetraceClock(RetraceTimeSource& time);
+    // The grid starts at the time source's present reading; the display pacing mode ticks at
+    // the display's refresh instead of the VGA's.
+    explicit RetraceClock(RetraceTimeSource& time, TickPeriod period = RETRACE_PERIOD);
 
     // Returns at the start of the next retrace: the first tick strictly after now, so a
     // retrace that has just begun is let pass.
@@ -39,12 +37,17 @@ struct RetraceClock {
 
     // Time of tick k (tick 0 is the origin), rounded down to whole nanoseconds.
     int64_t tickTime(int64_t k) const;
+    // The time of the first tick strictly after t; safe from any thread.
+    int64_t firstTickAfter(int64_t t) const { return tickTime(firstTickIndexAfter(t)); }
     // The tick the last wait aimed at, and how many ticks the waits have skipped in all.
     int64_t lastTick() const { return last; }
     int64_t ticksSkipped() const { return skipped; }
 
   private:
+    int64_t firstTickIndexAfter(int64_t t) const;
+
     RetraceTimeSource& time;
+    TickPeriod period;
     int64_t origin;
     int64_t last = 0;
     int64_t skipped = 0;

@@ -3,16 +3,20 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 
 #include "platform/quit_signal.h"
@@ -22,6 +26,8 @@
 #include "platform/sdl/gamepad.h"
 #include "platform/sdl/key_queue.h"
 #include "platform/sdl/key_table.h"
+#include "platform/sdl/notes.h"
+#include "platform/sdl/pacing.h"
 #include "platform/sdl/retrace_clock.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/window.h"
@@ -30,13 +36,32 @@ namespace {
 constexpr uint8_t ESCAPE_MAKE = 0x01;
 
 // Three frames: the game fills one while the presenter shows another and the third holds the
-// newest complete one. A frame the presenter had no time for is replaced, never queued.
+// newest complete one. A frame the presenter had no time for is replaced, never queued. The
+// presenter sleeps on the mailbox itself: a frame wakes it without a trip through the window
+// system.
 struct FrameMailbox {
     PublishedFrame& back() { return slots[backSlot]; }
     void publish() {
-        std::lock_guard g(lock);
-        std::swap(backSlot, readySlot);
-        fresh = true;
+        {
+            std::lock_guard g(lock);
+            std::swap(backSlot, readySlot);
+            fresh = true;
+        }
+        arrived.notify_one();
+    }
+    // Wakes the presenter without a frame (the game ended, the video mode changed).
+    void nudge() {
+        {
+            std::lock_guard g(lock);
+            nudged = true;
+        }
+        arrived.notify_one();
+    }
+    // Returns when a frame or a nudge has come, or at the deadline on the steady clock.
+    void waitUntil(std::chrono::steady_clock::time_point deadline) {
+        std::unique_lock l(lock);
+        arrived.wait_until(l, deadline, [&] { return fresh || nudged; });
+        nudged = false;
     }
     // The newest frame, or nullptr when none has arrived since the last take.
     const PublishedFrame* take() {
@@ -49,12 +74,14 @@ struct FrameMailbox {
 
   private:
     std::mutex lock;
+    std::condition_variable arrived;
     PublishedFrame slots[3];
     int backSlot = 0, readySlot = 1, frontSlot = 2;
-    bool fresh = false;
+    bool fresh = false, nudged = false;
 };
 
 struct SdlPlatform : Platform {
+    explicit SdlPlatform(TickPeriod gamePeriod) : retrace(steady, gamePeriod) {}
     uint8_t* displayMemory() override { return display.data(); }
     void waitRetrace() override;
     void setVideoMode(VideoMode mode) override;
@@ -66,12 +93,11 @@ struct SdlPlatform : Platform {
 
     // Game thread: hands display memory and colour registers to the presenter together.
     void publish();
-    void wakePresenter();
     void throwIfWindowFailed();
 
     std::array<uint8_t, PAGE_BYTES> display{};
     SteadyTimeSource steady;
-    RetraceClock retrace{steady};
+    RetraceClock retrace;
     RandomSource random;
     uint32_t publishedGeneration = 0;
     bool published = false;
@@ -79,21 +105,13 @@ struct SdlPlatform : Platform {
     FrameMailbox mailbox;
     KeyByteQueue keyBytes;
     PauseGate away;
-    uint32_t wakeEvent = 0;
-    std::atomic<bool> wakePending{false};
+    std::atomic<int64_t> framesMade{0};
     std::atomic<int> wantedMode{VIDEO_TEXT};
     std::atomic<bool> closeRequested{false};
     std::atomic<bool> windowFailed{false};
     std::mutex failureLock;
     std::string failure;
 };
-
-void SdlPlatform::wakePresenter() {
-    if (wakePending.exchange(true)) return;
-    SDL_Event e{};
-    e.type = wakeEvent;
-    SDL_PushEvent(&e);
-}
 
 void SdlPlatform::publish() {
     PublishedFrame& f = mailbox.back();
@@ -103,8 +121,8 @@ void SdlPlatform::publish() {
     dac.snapshot(f.rgb);
     publishedGeneration = f.dacGeneration;
     published = true;
+    ++framesMade;
     mailbox.publish();
-    wakePresenter();
 }
 
 void SdlPlatform::throwIfWindowFailed() {
@@ -135,7 +153,7 @@ void SdlPlatform::waitRetrace() {
 
 void SdlPlatform::setVideoMode(VideoMode mode) {
     wantedMode.store(mode);
-    wakePresenter();
+    mailbox.nudge();
 }
 
 float SdlPlatform::timeOfDay() {
@@ -170,24 +188,62 @@ uint8_t lockKeyStatus() {
                    ((m & KMOD_CAPS) ? 0x40 : 0));
 }
 
-// The main thread's side: events to the keyboard vector and the window, frames to the screen.
+int64_t steadyNowNs() {
+    using namespace std::chrono;
+    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+const char* scalingNote(ScalingMode m) {
+    switch (m) {
+    case SCALING_WHOLE:
+        return "square pixels";
+    case SCALING_STRETCH:
+        return "stretched";
+    case SCALING_ASPECT:
+    default:
+        return "4:3";
+    }
+}
+
+// The main thread's side: events to the keyboard queue and the window, frames to the screen.
 struct Presenter {
-    Presenter(const char* name, SdlPlatform& platform, GameWindow& w, const WindowSetup& o)
-        : prog(name), p(platform), window(w), options(o), keys(o.bindings), pads(o.bindings),
-          choices(o.window) {}
+    Presenter(const char* name, SdlPlatform& platform, GameWindow& w, const WindowSetup& o,
+              const PacingPlan& pacing)
+        : prog(name), p(platform), window(w), options(o), plan(pacing), keys(o.bindings),
+          pads(o.bindings), choices(o.window), wantFullscreen(o.window.fullscreen) {}
+
+    // Events are read this long before each tick of the game's clock, so a key pressed in a
+    // frame is queued before the game takes its bytes at the tick.
+    static constexpr int64_t PUMP_LEAD_NS = 1500000;
+    // And at least this often, whatever the game does.
+    static constexpr int64_t PUMP_SLICE_NS = 10000000;
+    // A fullscreen request is in flight until the window's size changes, or this long.
+    static constexpr int64_t FULLSCREEN_SETTLE_NS = 300000000;
+    static constexpr int64_t POINTER_IDLE_NS = 2000000000;
 
     const char* prog;
     SdlPlatform& p;
     GameWindow& window;
     const WindowSetup& options;
+    PacingPlan plan;
     KeyTranslator keys;
     PadTranslator pads;
     PadDevices devices;
     AwayState focus;
-    WindowChoices choices;                 // the windowed size as the player left it
-    const PublishedFrame* shown = nullptr; // the frame last uploaded, until the next take
+    WindowChoices choices; // the windowed size as the player left it
+    NoteBoard notes;
+    FrameStats stats;
+    const PublishedFrame* shown = nullptr; // the frame last taken, until the next take
+    bool fresh = false;                    // shown has not been presented yet
     int nextShot = 1;
     bool dirty = false;
+    bool windowShown = false;     // what the game's video mode asked of the window
+    bool hiddenByDesktop = false; // unmapped or minimised from outside since the game showed it
+    bool wantFullscreen = false;
+    int64_t fullscreenSettlesNs = 0;
+    int64_t pointerMovedNs = 0;
+    bool pointerHidden = false;
+    std::map<std::string, std::pair<int, NoteImage>> noteImages;
 
     void deliver(const KeyBytes& b) {
         for (int i = 0; i < b.count; ++i) p.keyBytes.push(b.bytes[i]);
@@ -198,25 +254,46 @@ struct Presenter {
             if (list.actions & (1u << a)) act(a);
     }
 
-    bool takeFrame() {
-        const PublishedFrame* f = p.mailbox.take();
-        if (!f) return true;
-        shown = f;
-        dirty = true;
-        return window.upload(*f);
+    void takeFrame() {
+        if (const PublishedFrame* f = p.mailbox.take()) {
+            shown = f;
+            fresh = true;
+        }
     }
 
     // The newest frame is taken first, so the file holds what the game last showed.
     void screenshot() {
-        if (!takeFrame()) return fail();
+        takeFrame();
         if (!shown) return;
         ScreenshotResult r = saveScreenshot(options.screenshotFolder, shown->pixels.data(),
                                             shown->rgb, options.writePng, &nextShot);
-        if (r.saved)
-            std::printf("%s: saved %s\n", prog, r.name.c_str());
-        else
+        if (!r.saved) {
             std::fprintf(stderr, "%s: no screenshot: %s\n", prog, r.error.c_str());
+            return;
+        }
+        std::string big = r.name.substr(0, r.name.size() - 4) + "-4x3.png";
+        std::string folder = options.screenshotFolder.empty() ? "" : options.screenshotFolder + "/";
+        std::printf("%s: saved %s%s and %s%s\n", prog, folder.c_str(), r.name.c_str(),
+                    folder.c_str(), big.c_str());
         std::fflush(stdout);
+        postNote("saved " + r.name);
+    }
+
+    void postNote(const std::string& text) {
+        notes.post(text, steadyNowNs());
+        dirty = true;
+    }
+
+    NoteLayer noteLayer(int64_t now) {
+        NoteBoard::Visible v = notes.at(now);
+        if (v.text.empty() || !options.drawNote) return {};
+        auto it = noteImages.find(v.text);
+        if (it == noteImages.end())
+            it = noteImages
+                     .emplace(v.text,
+                              std::make_pair(int(noteImages.size()) + 1, options.drawNote(v.text)))
+                     .first;
+        return {&it->second.second, it->second.first, v.alpha};
     }
 
     // An action's press, after its bytes (if any) went to the game.
@@ -224,19 +301,23 @@ struct Presenter {
         switch (action) {
         case ACTION_PAUSE:
             focus.paused = !focus.paused;
+            notes.setPaused(focus.paused);
+            dirty = true;
             holdWhileAway();
             break;
         // The game must see its Escape: quitting ends a pause.
         case ACTION_QUIT:
             focus.paused = false;
+            notes.setPaused(false);
             holdWhileAway();
             break;
         case ACTION_FULLSCREEN:
-            window.toggleFullscreen();
+            // Coalesced: the presses of one pass only flip the wish; the window follows once.
+            wantFullscreen = !wantFullscreen;
             break;
         case ACTION_SCALE:
             window.cycleScaling();
-            dirty = true;
+            postNote(scalingNote(window.scaling));
             break;
         case ACTION_SCREENSHOT:
             screenshot();
@@ -262,16 +343,64 @@ struct Presenter {
         p.windowFailed.store(true);
     }
 
+    void windowEvent(const SDL_WindowEvent& w) {
+        focus.onWindowEvent(w.event);
+        switch (w.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            keys.releaseAll([&](const KeyBytes& b) { deliver(b); });
+            deliver(pads.releaseAll(keys));
+            break;
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            hiddenByDesktop = windowShown;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+            // Mapped again from outside: without a window manager nobody hands the window the
+            // keyboard back, and a game waiting for focus would wait for ever.
+            if (hiddenByDesktop) SDL_SetWindowInputFocus(window.window);
+            hiddenByDesktop = false;
+            window.exposed();
+            dirty = true;
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            requestClose();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (!window.fullscreen()) {
+                choices.width = w.data1;
+                choices.height = w.data2;
+            }
+            fullscreenSettlesNs = 0;
+            window.exposed();
+            dirty = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            window.exposed();
+            dirty = true;
+            break;
+        default:
+            break;
+        }
+        holdWhileAway();
+    }
+
     void handle(const SDL_Event& e) {
         switch (e.type) {
         case SDL_QUIT:
             requestClose();
             break;
         case SDL_KEYDOWN:
+            // A key typed into the window means it has the keyboard, whatever came before.
+            focus.onKeyPress();
+            holdWhileAway();
             deliver(keys.press(e.key.keysym.scancode, e.key.keysym.mod, e.key.repeat != 0));
             break;
         case SDL_KEYUP:
             deliver(keys.release(e.key.keysym.scancode));
+            break;
+        case SDL_MOUSEMOTION:
+            pointerMovedNs = steadyNowNs();
             break;
         case SDL_CONTROLLERDEVICEADDED:
             devices.added(pads, e.cdevice.which);
@@ -288,29 +417,7 @@ struct Presenter {
             deliver(pads.axis(keys, e.caxis.which, e.caxis.axis, e.caxis.value));
             break;
         case SDL_WINDOWEVENT:
-            focus.onWindowEvent(e.window.event);
-            holdWhileAway();
-            switch (e.window.event) {
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-                keys.releaseAll([&](const KeyBytes& b) { deliver(b); });
-                deliver(pads.releaseAll(keys));
-                break;
-            case SDL_WINDOWEVENT_CLOSE:
-                requestClose();
-                break;
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-                if (!window.fullscreen()) {
-                    choices.width = e.window.data1;
-                    choices.height = e.window.data2;
-                }
-                dirty = true;
-                break;
-            case SDL_WINDOWEVENT_EXPOSED:
-                dirty = true;
-                break;
-            default:
-                break;
-            }
+            windowEvent(e.window);
             break;
         case SDL_RENDER_DEVICE_RESET:
             if (!window.recreateTextures()) fail();
@@ -320,7 +427,6 @@ struct Presenter {
             dirty = true;
             break;
         default:
-            if (e.type == p.wakeEvent) p.wakePending.store(false);
             break;
         }
     }
@@ -330,12 +436,12 @@ struct Presenter {
         holdWhileAway();
     }
 
-    // Shuts the game's gate while its shown window is minimised, unfocused or paused, as soon as
-    // the event arrives, so the game stops at its next retrace wait. A closed window is never held:
-    // the game must see its Escape. True while shut.
+    // Shuts the game's gate while its shown window is hidden, minimised, unfocused or paused, as
+    // soon as the event arrives, so the game stops at its next retrace wait. A closed window is
+    // never held: the game must see its Escape. True while shut.
     bool holdWhileAway() {
-        bool shut = p.wantedMode.load() == VIDEO_320X200X256 && focus.holdsGame() &&
-                    !p.closeRequested.load();
+        bool shut =
+            windowShown && (focus.holdsGame() || hiddenByDesktop) && !p.closeRequested.load();
         if (shut != p.away.shut()) {
             p.away.setShut(shut);
             dirty = true;
@@ -343,31 +449,79 @@ struct Presenter {
         return shut;
     }
 
-    // One pass: every waiting event, the wanted video mode, the newest frame.
+    // The window is shown and hidden only as the game's video mode asks, never because the
+    // desktop hid it.
+    void followVideoMode() {
+        bool wanted = p.wantedMode.load() == VIDEO_320X200X256;
+        if (wanted == windowShown) return;
+        windowShown = wanted;
+        hiddenByDesktop = false;
+        if (wanted)
+            window.show();
+        else
+            window.hide();
+        dirty = true;
+    }
+
+    void followFullscreenWish(int64_t now) {
+        if (!windowShown || wantFullscreen == window.fullscreen() || now < fullscreenSettlesNs)
+            return;
+        window.setFullscreen(wantFullscreen, options.exclusiveFullscreen);
+        fullscreenSettlesNs = now + FULLSCREEN_SETTLE_NS;
+        dirty = true;
+    }
+
+    void followPointer(int64_t now) {
+        bool hide = window.fullscreen() || now - pointerMovedNs > POINTER_IDLE_NS;
+        if (hide == pointerHidden) return;
+        pointerHidden = hide;
+        SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
+    }
+
+    // Sleeps until a frame comes or until just before the game's next tick.
+    void sleepUntilDue() {
+        int64_t now = steadyNowNs();
+        int64_t due = p.retrace.firstTickAfter(now + PUMP_LEAD_NS) - PUMP_LEAD_NS;
+        due = std::min(due, now + PUMP_SLICE_NS);
+        p.mailbox.waitUntil(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(due)));
+    }
+
+    // One pass: every waiting event, the wanted video mode and fullscreen, the newest frame.
     void step() {
+        sleepUntilDue();
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, 100)) {
-            handle(e);
-            while (SDL_PollEvent(&e)) handle(e);
-        }
+        while (SDL_PollEvent(&e)) handle(e);
         if (p.windowFailed.load()) return;
-        bool wantShown = p.wantedMode.load() == VIDEO_320X200X256;
-        if (wantShown != window.visible()) {
-            window.setVisible(wantShown);
-            dirty = true;
-        }
-        if (holdWhileAway()) return;
-        if (!takeFrame()) return fail();
-        if (dirty && wantShown) {
-            dirty = false;
-            if (!window.present()) fail();
-        }
+        int64_t now = steadyNowNs();
+        followVideoMode();
+        followFullscreenWish(now);
+        followPointer(now);
+        // Taken even while nothing is drawn, or the waiting frame would wake the next sleep at
+        // once.
+        takeFrame();
+        holdWhileAway();
+        // Paused, the picture stands with its note; away or hidden, nobody sees it.
+        if (!windowShown || focus.away() || hiddenByDesktop) return;
+        if (!shown || !(fresh || dirty || notes.fading(now))) return;
+        if (!window.present(*shown, fresh, noteLayer(now))) return fail();
+        if (fresh) stats.frameShown(steadyNowNs());
+        fresh = false;
+        dirty = false;
     }
 };
+
+double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 } // namespace
 
 int runWithSdl(const char* prog, const std::function<int()>& body, const WindowSetup& options,
                WindowChoices* chosen) {
+    int64_t startNs = steadyNowNs();
+    double startCpu = cpuSeconds();
     // SIGINT and SIGTERM reach the game's retrace wait through quit_signal, not through SDL.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     installQuitSignals();
@@ -381,18 +535,18 @@ int runWithSdl(const char* prog, const std::function<int()>& body, const WindowS
     SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     watchForDisplayLoss(prog);
-    auto p = std::make_unique<SdlPlatform>();
     auto window = std::make_unique<GameWindow>();
-    p->wakeEvent = SDL_RegisterEvents(1);
-    if (p->wakeEvent == uint32_t(-1) ||
-        !window->open("zarko", options.window.width, options.window.height,
-                      options.window.fullscreen)) {
+    if (!window->open("zarko", options.window.width, options.window.height,
+                      options.pacing != PACING_VRR)) {
         std::fprintf(stderr, "%s: cannot open a window: %s\n", prog,
                      window->error.empty() ? SDL_GetError() : window->error.c_str());
         window->close();
         SDL_Quit();
         return 1;
     }
+    int displayHz = window->refreshRate();
+    PacingPlan plan = planPacing(options.pacing, displayHz);
+    auto p = std::make_unique<SdlPlatform>(plan.gamePeriod);
     if (options.iconWidth > 0 && options.iconHeight > 0 &&
         options.iconRgba.size() == size_t(options.iconWidth) * size_t(options.iconHeight) * 4)
         window->setIcon(options.iconRgba.data(), options.iconWidth, options.iconHeight);
@@ -413,9 +567,10 @@ int runWithSdl(const char* prog, const std::function<int()>& body, const WindowS
             code = 1;
         }
         finished.store(true);
-        p->wakePresenter();
+        p->mailbox.nudge();
     });
-    Presenter presenter{prog, *p, *window, options};
+    Presenter presenter{prog, *p, *window, options, plan};
+    presenter.pointerMovedNs = steadyNowNs();
     while (!finished.load()) presenter.step();
     game.join();
     installPlatform(nullptr);
@@ -425,6 +580,16 @@ int runWithSdl(const char* prog, const std::function<int()>& body, const WindowS
     if (p->windowFailed.load() && code == 0) {
         std::fprintf(stderr, "%s: %s\n", prog, p->failure.c_str());
         code = 1;
+    }
+    if (options.stats) {
+        presenter.stats.made = p->framesMade.load();
+        double wall = double(steadyNowNs() - startNs) / 1e9;
+        double cpu = wall > 0 ? (cpuSeconds() - startCpu) / wall * 100 : 0;
+        TickPeriod display = displayHz > 0 ? refreshPeriod(displayHz) : plan.gamePeriod;
+        std::string note = plan.fallback;
+        if (window->throughSurface())
+            note += std::string(note.empty() ? "" : "; ") + "window surface, no vsync";
+        std::fprintf(stderr, "%s\n", statsLine(prog, presenter.stats, display, cpu, note).c_str());
     }
     window->close();
     SDL_Quit();

@@ -8,6 +8,8 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/bindings.h"
+#include "platform/sdl/notes.h"
+#include "platform/sdl/pacing.h"
 #include "platform/sdl/scaling_mode.h"
 #include "platform/sdl/screenshot.h"
 
@@ -33,14 +35,22 @@ struct WindowSetup {
     WindowChoices window;
     // Which keys and pad controls do what, and the fire mode.
     Bindings bindings = defaultBindings();
+    // Draws the notes shown over the picture (scaling mode, screenshot, "PAUSED"); without it
+    // no note is shown.
+    NoteDrawer drawNote = nullptr;
+    PacingMode pacing = PACING_RETRACE;
+    // Fullscreen asks the display for its mode nearest 70 Hz instead of covering the desktop.
+    bool exclusiveFullscreen = false;
+    // One line of frame figures on stderr at the end (statsLine in pacing.h).
+    bool stats = false;
 };
 
 // Runs body (the game) on its own thread with the sdl backend installed, while this thread
-// pumps events (keyboard and gamepads) and presents the newest complete frame with vsync, so a
-// 70 Hz game is never held to a 60 Hz display. Keyboard bytes reach the game's keyboard vector
-// on the game's thread, at the end of its retrace wait, in the order the keys arrived (see
-// key_queue.h). Closing the window counts as Escape; while the
-// window is minimised or without focus the game waits in its retrace wait. Returns body's exit
+// pumps events (keyboard and gamepads) and presents the newest complete frame as the pacing
+// mode says, so a 70 Hz game is never held to a 60 Hz display. Keyboard bytes reach the game's
+// keyboard vector on the game's thread, at the end of its retrace wait, in the order the keys
+// arrived (see key_queue.h). Closing the window counts as Escape; while the window is hidden,
+// minimised, without focus or paused the game waits in its retrace wait. Returns body's exit
 // code; without a display, or when SDL refuses the window or fails later, it prints one line
 // "prog: ..." on stderr and returns 1. When the window opened, chosen (if given) receives the
 // window's choices as the game ended.

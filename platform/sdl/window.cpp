@@ -1,6 +1,8 @@
-// window.cpp -- opening the window, its icon, uploading frames, sharp scaling and presenting
+// window.cpp -- opening the window, its icon and fullscreen, and presenting frames through the
+// window surface or the renderer
 #include "platform/sdl/window.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -15,8 +17,8 @@ uint32_t textureFormatFor(SDL_Window* window, const SDL_RendererInfo& info) {
 }
 
 // A GL renderer that rasterises on the processor (Mesa's llvmpipe and softpipe, in virtual
-// machines and remote sessions) reports itself as accelerated; the sharp scaling's extra pass
-// doubles its cost there, so such a renderer counts as software too.
+// machines and remote sessions) reports itself as accelerated, yet costs a core's worth of
+// threads to scale one small picture: such a renderer counts as software.
 bool rasterisesOnProcessor(const SDL_RendererInfo& info) {
     if (info.flags & SDL_RENDERER_SOFTWARE) return true;
     if (std::strncmp(info.name, "opengl", 6) != 0) return false;
@@ -30,6 +32,23 @@ bool rasterisesOnProcessor(const SDL_RendererInfo& info) {
         if (std::strstr(text, soft)) return true;
     return false;
 }
+
+// A window manager that frames the window says how wide the frame is; without one the
+// window has no frame and nobody would answer a fullscreen request.
+bool framedByWindowManager(SDL_Window* window) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) return false;
+    return top > 0 || left > 0 || bottom > 0 || right > 0;
+}
+
+// The note's pixel is as large as the picture's, and the note sits in its top left corner.
+struct NotePlacement {
+    int scaleX, scaleY, x, y;
+};
+NotePlacement placeNote(const SDL_Rect& picture) {
+    int sx = std::max(1, picture.w / SCREEN_WIDTH), sy = std::max(1, picture.h / SCREEN_HEIGHT);
+    return {sx, sy, picture.x + 4 * sx, picture.y + 4 * sy};
+}
 } // namespace
 
 bool GameWindow::fail(const char* call) {
@@ -37,45 +56,55 @@ bool GameWindow::fail(const char* call) {
     return false;
 }
 
-bool GameWindow::open(const char* title, int width, int height, bool fullscreen) {
-    uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+bool GameWindow::open(const char* title, int width, int height, bool vsync) {
+    // The plain window surface, not one SDL would build on top of a renderer: set before the
+    // window has a surface.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                              flags);
+                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) return fail("SDL_CreateWindow");
-    if (fullscreen) SDL_ShowCursor(SDL_DISABLE);
     SDL_SetWindowMinimumSize(window, SCREEN_WIDTH, SCREEN_HEIGHT);
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    renderer = SDL_CreateRenderer(window, -1, vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer) return fail("SDL_CreateRenderer");
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) != 0) return fail("SDL_GetRendererInfo");
+    if (rasterisesOnProcessor(info)) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+        return true;
+    }
     pixelFormat = textureFormatFor(window, info);
-    // Without a GPU the extra pass costs more than it shows; plain nearest there.
-    sharp = (info.flags & SDL_RENDERER_TARGETTEXTURE) && !rasterisesOnProcessor(info);
+    sharp = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
     format = SDL_AllocFormat(pixelFormat);
     if (!format) return fail("SDL_AllocFormat");
     return recreateTextures();
 }
 
 void GameWindow::close() {
+    if (noteTexture) SDL_DestroyTexture(noteTexture);
     if (scaled) SDL_DestroyTexture(scaled);
     if (picture) SDL_DestroyTexture(picture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     if (format) SDL_FreeFormat(format);
-    scaled = picture = nullptr;
+    noteTexture = scaled = picture = nullptr;
     renderer = nullptr;
     window = nullptr;
     format = nullptr;
+    lastSurface = nullptr;
     scaledW = scaledH = 0;
+    noteTextureId = -1;
     lookupValid = false;
 }
 
 bool GameWindow::recreateTextures() {
+    if (!renderer) return true;
+    if (noteTexture) SDL_DestroyTexture(noteTexture);
     if (scaled) SDL_DestroyTexture(scaled);
     if (picture) SDL_DestroyTexture(picture);
-    scaled = nullptr;
+    noteTexture = scaled = nullptr;
+    noteTextureId = -1;
     scaledW = scaledH = 0;
     picture = SDL_CreateTexture(renderer, pixelFormat, SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH,
                                 SCREEN_HEIGHT);
@@ -91,28 +120,70 @@ bool GameWindow::recreateTextures() {
     return true;
 }
 
-void GameWindow::setVisible(bool on) {
-    if (on) {
-        SDL_ShowWindow(window);
-        SDL_RaiseWindow(window);
-    } else {
-        SDL_HideWindow(window);
-    }
+void GameWindow::show() {
+    SDL_ShowWindow(window);
+    SDL_RaiseWindow(window);
+    bordersDirty = true;
+}
+
+void GameWindow::hide() {
+    SDL_HideWindow(window);
 }
 
 bool GameWindow::fullscreen() const {
-    return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return borderlessFullscreen || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
-bool GameWindow::visible() const {
-    return (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0;
+void GameWindow::setFullscreen(bool on, bool exclusive) {
+    if (on == fullscreen()) return;
+    bordersDirty = true;
+    if (!on && borderlessFullscreen) {
+        borderlessFullscreen = false;
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowSize(window, windowedBounds.w, windowedBounds.h);
+        SDL_SetWindowPosition(window, windowedBounds.x, windowedBounds.y);
+        return;
+    }
+    if (!on) {
+        SDL_SetWindowFullscreen(window, 0);
+        return;
+    }
+    if (exclusive) {
+        SDL_DisplayMode wanted{}, closest{};
+        int display = SDL_GetWindowDisplayIndex(window);
+        if (display >= 0 && SDL_GetDesktopDisplayMode(display, &wanted) == 0) {
+            wanted.refresh_rate = 70;
+            if (SDL_GetClosestDisplayMode(display, &wanted, &closest) &&
+                SDL_SetWindowDisplayMode(window, &closest) == 0 &&
+                SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0)
+                return;
+        }
+    }
+    if (framedByWindowManager(window)) {
+        // A refusal leaves the window as it was; the game goes on either way.
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &bounds) != 0) return;
+    SDL_GetWindowPosition(window, &windowedBounds.x, &windowedBounds.y);
+    SDL_GetWindowSize(window, &windowedBounds.w, &windowedBounds.h);
+    borderlessFullscreen = true;
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+    SDL_SetWindowSize(window, bounds.w, bounds.h);
 }
 
-void GameWindow::toggleFullscreen() {
-    bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    // A refusal leaves the window as it was; the game goes on either way.
-    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
-        SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+void GameWindow::cycleScaling() {
+    scaling = nextScaling(scaling);
+    bordersDirty = true;
+}
+
+int GameWindow::refreshRate() const {
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
 }
 
 void GameWindow::setIcon(const uint8_t* rgba, int width, int height) {
@@ -124,17 +195,83 @@ void GameWindow::setIcon(const uint8_t* rgba, int width, int height) {
     SDL_FreeSurface(icon);
 }
 
+// The lookup is rebuilt only when the registers or the pixel format have changed.
+bool GameWindow::useLookupFor(const PublishedFrame& frame, const SDL_PixelFormat* pixels) {
+    if (lookupValid && frame.dacGeneration == lookupGeneration && pixels->format == lookupFormat)
+        return false;
+    lookup.build(frame.rgb, pixels);
+    lookupGeneration = frame.dacGeneration;
+    lookupFormat = pixels->format;
+    lookupValid = true;
+    return true;
+}
+
 bool GameWindow::upload(const PublishedFrame& frame) {
-    if (!lookupValid || frame.dacGeneration != lookupGeneration) {
-        lookup.build(frame.rgb, format);
-        lookupGeneration = frame.dacGeneration;
-        lookupValid = true;
-    }
+    useLookupFor(frame, format);
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(picture, nullptr, &pixels, &pitch) != 0) return fail("SDL_LockTexture");
     convertPage(frame.pixels.data(), lookup, pixels, pitch);
     SDL_UnlockTexture(picture);
+    return true;
+}
+
+bool GameWindow::present(const PublishedFrame& frame, bool fresh, const NoteLayer& note) {
+    return renderer ? presentThroughRenderer(frame, fresh, note)
+                    : presentThroughSurface(frame, note);
+}
+
+void GameWindow::drawNoteOnSurface(SDL_Surface* surface, const SDL_Rect& pictureArea,
+                                   const NoteLayer& note) {
+    if (!note.image || note.alpha == 0 || pictureArea.w <= 0) return;
+    const NoteImage& img = *note.image;
+    NotePlacement at = placeNote(pictureArea);
+    const SDL_PixelFormat* f = surface->format;
+    for (int ny = 0; ny < img.height; ++ny)
+        for (int nx = 0; nx < img.width; ++nx) {
+            const uint8_t* src = &img.rgba[(size_t(ny) * size_t(img.width) + size_t(nx)) * 4];
+            int a = src[3] * note.alpha / 255;
+            if (a == 0) continue;
+            for (int dy = 0; dy < at.scaleY; ++dy) {
+                int y = at.y + ny * at.scaleY + dy;
+                if (y >= pictureArea.y + pictureArea.h) break;
+                auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                        ptrdiff_t(y) * surface->pitch);
+                for (int dx = 0; dx < at.scaleX; ++dx) {
+                    int x = at.x + nx * at.scaleX + dx;
+                    if (x >= pictureArea.x + pictureArea.w) break;
+                    uint8_t r, g, b;
+                    SDL_GetRGB(row[x], f, &r, &g, &b);
+                    auto mix = [&](uint8_t under, uint8_t over) {
+                        return uint8_t((under * (255 - a) + over * a) / 255);
+                    };
+                    row[x] = SDL_MapRGB(f, mix(r, src[0]), mix(g, src[1]), mix(b, src[2]));
+                }
+            }
+        }
+}
+
+bool GameWindow::presentThroughSurface(const PublishedFrame& frame, const NoteLayer& note) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) return fail("SDL_GetWindowSurface");
+    if (surface->format->BytesPerPixel != 4) {
+        error = "the window surface is not 32 bits a pixel";
+        return false;
+    }
+    useLookupFor(frame, surface->format);
+    SDL_Rect dest = pictureRect(surface->w, surface->h, 1.0f, scaling);
+    bool whole = bordersDirty || surface != lastSurface;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return fail("SDL_LockSurface");
+    if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    converter.convert(frame.pixels.data(), lookup, static_cast<uint8_t*>(surface->pixels),
+                      surface->pitch, dest);
+    drawNoteOnSurface(surface, dest, note);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    int rc = whole || dest.w <= 0 ? SDL_UpdateWindowSurface(window)
+                                  : SDL_UpdateWindowSurfaceRects(window, &dest, 1);
+    if (rc != 0) return fail("SDL_UpdateWindowSurface");
+    bordersDirty = false;
+    lastSurface = surface;
     return true;
 }
 
@@ -165,7 +302,9 @@ bool GameWindow::drawPicture(const SDL_Rect& dest) {
     return true;
 }
 
-bool GameWindow::present() {
+bool GameWindow::presentThroughRenderer(const PublishedFrame& frame, bool fresh,
+                                        const NoteLayer& note) {
+    if (fresh && !upload(frame)) return false;
     int windowW = 0, windowH = 0, outW = 0, outH = 0;
     SDL_GetWindowSize(window, &windowW, &windowH);
     if (SDL_GetRendererOutputSize(renderer, &outW, &outH) != 0)
@@ -175,6 +314,23 @@ bool GameWindow::present() {
     if (SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255) != 0) return fail("SDL_SetRenderDrawColor");
     if (SDL_RenderClear(renderer) != 0) return fail("SDL_RenderClear");
     if (dest.w > 0 && dest.h > 0 && !drawPicture(dest)) return false;
+    if (note.image && note.alpha > 0 && note.image->width > 0) {
+        if (noteTextureId != note.id) {
+            if (noteTexture) SDL_DestroyTexture(noteTexture);
+            noteTexture =
+                SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                  note.image->width, note.image->height);
+            if (!noteTexture) return fail("SDL_CreateTexture");
+            SDL_UpdateTexture(noteTexture, nullptr, note.image->rgba.data(), note.image->width * 4);
+            SDL_SetTextureBlendMode(noteTexture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(noteTexture, SDL_ScaleModeNearest);
+            noteTextureId = note.id;
+        }
+        NotePlacement at = placeNote(dest);
+        SDL_Rect r{at.x, at.y, note.image->width * at.scaleX, note.image->height * at.scaleY};
+        SDL_SetTextureAlphaMod(noteTexture, note.alpha);
+        if (SDL_RenderCopy(renderer, noteTexture, nullptr, &r) != 0) return fail("SDL_RenderCopy");
+    }
     SDL_RenderPresent(renderer);
     return true;
 }

@@ -1,6 +1,10 @@
-// window.h -- the game's window: a streaming texture in the window's own pixel format, scaled
-// sharply into the rectangle of the scaling mode (4:3 at first), black bars around, presented
-// with vsync
+// window.h -- the game's window and the two ways a frame reaches it
+//
+// Without a GPU (the renderer is software, or OpenGL on a rasteriser that runs on the
+// processor) the frame goes through the plain window surface: one pass of colour lookup and
+// nearest scaling straight into the surface, the black bars filled only when the window changed
+// size or was exposed, and only the picture's rectangle sent on. With a GPU the renderer scales
+// a streaming texture sharply (nearest to a whole multiple, then linear down).
 //
 // Everything here runs on the main thread, the one that created the window.
 #pragma once
@@ -11,6 +15,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/sdl/notes.h"
 #include "platform/sdl/page_to_window.h"
 
 // What the game published: display memory and the colour registers of the same moment.
@@ -20,52 +25,78 @@ struct PublishedFrame {
     uint32_t dacGeneration = 0;
 };
 
+// A note to draw over the picture; id changes whenever the image does.
+struct NoteLayer {
+    const NoteImage* image = nullptr;
+    int id = 0;
+    uint8_t alpha = 0;
+};
+
 struct GameWindow {
     GameWindow() = default;
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
     ~GameWindow() { close(); }
 
-    // Creates the window (hidden until the game sets mode 13h), the renderer and the textures;
-    // width x height points, or desktop fullscreen from the start. False, with error saying
+    // Creates the window (hidden until the game sets mode 13h) and picks the way frames reach
+    // it; vsync asks the renderer to wait for the display's refresh. False, with error saying
     // which SDL call failed and why.
-    bool open(const char* title, int width, int height, bool fullscreen = false);
+    bool open(const char* title, int width, int height, bool vsync);
     void close();
 
-    void setVisible(bool visible);
-    bool visible() const;
+    void show();
+    void hide();
     bool fullscreen() const;
-    // Desktop fullscreen on and off; never a mode change.
-    void toggleFullscreen();
+    // Fullscreen on or off. Where a window manager frames the window it is asked for desktop
+    // fullscreen (or the display's mode nearest 70 Hz when exclusive); without one the window
+    // itself becomes borderless and covers the display, as no one else would resize it.
+    void setFullscreen(bool on, bool exclusive);
     // The next scaling mode (F10); the window shows it at the next present.
-    void cycleScaling() { scaling = nextScaling(scaling); }
+    void cycleScaling();
+    // The window changed size or was uncovered: the bars are drawn again at the next present.
+    void exposed() { bordersDirty = true; }
     // The icon the window system shows for the window: width x height RGBA bytes, row by row.
     void setIcon(const uint8_t* rgba, int width, int height);
     // After SDL_RENDER_DEVICE_RESET: the textures are gone and are made again.
     bool recreateTextures();
+    // The display's refresh rate in Hz, 0 when it does not say.
+    int refreshRate() const;
 
-    // Converts the frame into the streaming texture, rebuilding the colour lookup only when the
-    // registers have changed since the last frame.
-    bool upload(const PublishedFrame& frame);
-    // Draws the last uploaded picture and presents it.
-    bool present();
+    // Draws frame (fresh: not drawn before) with the note over it and presents it.
+    bool present(const PublishedFrame& frame, bool fresh, const NoteLayer& note);
+
+    bool throughSurface() const { return !renderer; }
 
     std::string error;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* picture = nullptr; // 320 x 200, nearest
-    SDL_Texture* scaled = nullptr;  // a whole multiple of 320 x 200, linear
+    SDL_Renderer* renderer = nullptr; // null: frames go through the window surface
+    SDL_Texture* picture = nullptr;   // 320 x 200, nearest
+    SDL_Texture* scaled = nullptr;    // a whole multiple of 320 x 200, linear
+    SDL_Texture* noteTexture = nullptr;
     int scaledW = 0, scaledH = 0;
     uint32_t pixelFormat = SDL_PIXELFORMAT_ARGB8888;
     ScalingMode scaling = SCALING_ASPECT;
-    bool sharp = false; // whole-multiple step available and worth it (not the software renderer)
+    bool sharp = false; // whole-multiple step available and worth it (a GPU renders)
 
   private:
     bool fail(const char* call);
+    bool useLookupFor(const PublishedFrame& frame, const SDL_PixelFormat* pixels);
+    bool upload(const PublishedFrame& frame);
     bool drawPicture(const SDL_Rect& dest);
+    bool presentThroughRenderer(const PublishedFrame& frame, bool fresh, const NoteLayer& note);
+    bool presentThroughSurface(const PublishedFrame& frame, const NoteLayer& note);
+    void drawNoteOnSurface(SDL_Surface* surface, const SDL_Rect& picture, const NoteLayer& note);
+    SDL_Rect pictureRectNow();
 
     SDL_PixelFormat* format = nullptr;
     ColourLookup lookup;
     uint32_t lookupGeneration = 0;
+    uint32_t lookupFormat = SDL_PIXELFORMAT_UNKNOWN;
     bool lookupValid = false;
+    ScaledConverter converter;
+    SDL_Surface* lastSurface = nullptr;
+    bool bordersDirty = true;
+    int noteTextureId = -1;
+    bool borderlessFullscreen = false;
+    SDL_Rect windowedBounds{};
 };
