@@ -52,6 +52,18 @@ GameCommandLineResult parseGameCommandLine(int argc, const char* const* argv) {
            "Fire while held, or one press on and the next off")
         ->type_name("hold|toggle")
         ->check(named("hold or toggle", fireModeOfName));
+    app.add_option_function<std::string>(
+           "--pacing", [&](const std::string& v) { l.pacing = pacingModeNamed(v); },
+           "retrace: the game's own 70.086 Hz clock, the newest frame at each refresh; vrr: each "
+           "frame shown as soon as it is made, for adaptive-sync displays; display: one step per "
+           "refresh of a 56-75 Hz display, smooth but not at the original speed (any other "
+           "display runs as retrace, and --stats says so)")
+        ->type_name("retrace|vrr|display")
+        ->check(named("retrace, vrr or display",
+                      [](const std::string& v) { return pacingModeNamed(v); }));
+    app.add_flag("--stats", l.stats,
+                 "At the end print one line of frame figures on stderr: made, shown, dropped, "
+                 "doubled, the interval between shown frames, the CPU used");
     app.add_option("--data", l.dataFolder, "The folder of the data files (wins over ZARKO_DATA)")
         ->type_name("DIR")
         ->check(named("a folder",
@@ -85,6 +97,7 @@ Settings withCommandLine(Settings s, const GameCommandLine& l) {
     }
     if (l.scale) s.window.scaling = *l.scale;
     if (l.fire) s.controls.fire = *l.fire;
+    if (l.pacing) s.pacing = *l.pacing;
     return s;
 }
 

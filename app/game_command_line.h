@@ -14,6 +14,8 @@ struct GameCommandLine {
     std::optional<WindowChoices> size; // only width and height count
     std::optional<ScalingMode> scale;
     std::optional<FireMode> fire;
+    std::optional<PacingMode> pacing;
+    bool stats = false;
     std::string dataFolder;   // wins over ZARKO_DATA
     std::string settingsPath; // another settings file, read and written instead
     bool printSettings = false;

@@ -80,6 +80,16 @@ const char* fireModeName(FireMode mode) {
     return FIRE_NAMES[mode == FIRE_TOGGLE ? 1 : 0];
 }
 
+std::optional<bool> exclusiveFullscreenOfName(std::string_view name) {
+    if (name == "desktop") return false;
+    if (name == "exclusive") return true;
+    return std::nullopt;
+}
+
+const char* fullscreenModeName(bool exclusive) {
+    return exclusive ? "exclusive" : "desktop";
+}
+
 bool validDeadzone(double deadzone) {
     return deadzone > 0.0 && deadzone < 1.0;
 }
@@ -103,6 +113,13 @@ std::string settingsText(const Settings& s) {
     t += std::string("fullscreen = ") + (s.window.fullscreen ? "true" : "false") + "\n";
     t += "# The window's size when not fullscreen, \"WIDTHxHEIGHT\" (at least 320x200).\n";
     t += "size = " + quoted(sizeText(s.window)) + "\n";
+    t += "# \"desktop\": fullscreen covers the desktop at its own mode; \"exclusive\": the "
+         "display is\n# asked for its mode nearest 70 Hz, where it offers one.\n";
+    t += "fullscreen-mode = " + quoted(fullscreenModeName(s.exclusiveFullscreen)) + "\n";
+    t += "# \"retrace\": the game's own 70.086 Hz, the newest frame at each refresh; \"vrr\": "
+         "each frame\n# shown when made, for adaptive-sync displays; \"display\": one step per "
+         "refresh of a\n# 56-75 Hz display, smooth but not at the original speed.\n";
+    t += "pacing = " + quoted(pacingModeName(s.pacing)) + "\n";
     t += "# How the picture fills the window (F10): \"aspect\" (4:3, as the monitor showed it),\n"
          "# \"integer\" (whole multiples, square pixels) or \"stretch\" (the whole window).\n";
     t += "scale = " + quoted(scalingName(s.window.scaling)) + "\n";

@@ -14,6 +14,8 @@
 struct Settings {
     WindowChoices window;
     Bindings controls = defaultBindings();
+    PacingMode pacing = PACING_RETRACE;
+    bool exclusiveFullscreen = false; // fullscreen-mode "exclusive": a 70 Hz mode if offered
     bool operator==(const Settings&) const = default;
 };
 
@@ -29,6 +31,9 @@ const char* scalingName(ScalingMode mode);
 // "hold", "toggle".
 std::optional<FireMode> fireModeOfName(std::string_view name);
 const char* fireModeName(FireMode mode);
+// "desktop", "exclusive" (true).
+std::optional<bool> exclusiveFullscreenOfName(std::string_view name);
+const char* fullscreenModeName(bool exclusive);
 // What a deadzone may be: a fraction strictly between 0 and 1.
 bool validDeadzone(double deadzone);
 

@@ -104,6 +104,18 @@ std::optional<Problem> readSettings(const toml::table& root, Settings& s) {
         if (!window) return wrong("size", "expected \"WIDTHxHEIGHT\", at least 320x200");
         s.window = *window;
     }
+    if (root.get("fullscreen-mode")) {
+        auto text = stringAt(root, "fullscreen-mode");
+        auto mode = text ? exclusiveFullscreenOfName(*text) : std::nullopt;
+        if (!mode) return wrong("fullscreen-mode", "expected \"desktop\" or \"exclusive\"");
+        s.exclusiveFullscreen = *mode;
+    }
+    if (root.get("pacing")) {
+        auto text = stringAt(root, "pacing");
+        auto mode = text ? pacingModeNamed(*text) : std::nullopt;
+        if (!mode) return wrong("pacing", "expected \"retrace\", \"vrr\" or \"display\"");
+        s.pacing = *mode;
+    }
     if (root.get("scale")) {
         auto text = stringAt(root, "scale");
         auto mode = text ? scalingOfName(*text) : std::nullopt;
@@ -132,6 +144,8 @@ std::optional<Problem> readSettings(const toml::table& root, Settings& s) {
 void storeSettings(toml::table& root, const Settings& s) {
     root.insert_or_assign("fullscreen", s.window.fullscreen);
     root.insert_or_assign("size", sizeText(s.window));
+    root.insert_or_assign("fullscreen-mode", fullscreenModeName(s.exclusiveFullscreen));
+    root.insert_or_assign("pacing", pacingModeName(s.pacing));
     root.insert_or_assign("scale", scalingName(s.window.scaling));
     root.insert_or_assign("fire", fireModeName(s.controls.fire));
     root.insert_or_assign("deadzone", s.controls.deadzone);

@@ -15,6 +15,7 @@
 
 #include "app/game_command_line.h"
 #include "app/leave.h"
+#include "app/note_images.h"
 #include "app/png_file.h"
 #include "app/settings_file.h"
 #include "game/startup.h"
@@ -97,6 +98,9 @@ int main(int argc, char** argv) {
     options.screenshotFolder = screenshotFolder();
     options.window = settings.window;
     options.bindings = settings.controls;
+    options.pacing = settings.pacing;
+    options.exclusiveFullscreen = settings.exclusiveFullscreen;
+    options.stats = line.stats;
     const char* data = std::getenv("ZARKO_DATA");
     if (!line.dataFolder.empty()) data = line.dataFolder.c_str();
     if (data && *data) {
@@ -107,6 +111,7 @@ int main(int argc, char** argv) {
         }
     }
     loadIcon(options);
+    if (loadNoteFont()) options.drawNote = drawNoteImage;
     WindowChoices ended = options.window;
     int code = runWithSdl("zarko", playGame, options, &ended);
     if (!keepPlayerChoices(file, options.window, ended) && code == 0) code = 1;

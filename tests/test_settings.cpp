@@ -55,8 +55,9 @@ struct SettingsFileTest : ::testing::Test {
 } // namespace
 
 TEST(GameCommandLine, OptionsBecomeTheRunsSettings) {
-    Settings full = runSettings(
-        {"--fullscreen", "--size", "1280x800", "--scale", "integer", "--fire", "toggle"});
+    Settings full = runSettings({"--fullscreen", "--size", "1280x800", "--scale", "integer",
+                                 "--fire", "toggle", "--pacing", "vrr"});
+    EXPECT_EQ(full.pacing, PACING_VRR);
     EXPECT_TRUE(full.window.fullscreen);
     EXPECT_EQ(full.window.width, 1280);
     EXPECT_EQ(full.window.height, 800);
@@ -82,8 +83,9 @@ TEST(GameCommandLine, OptionsBecomeTheRunsSettings) {
 TEST(GameCommandLine, HelpAndVersionOnStdoutAndEachMistakeInOneLine) {
     GameCommandLineResult help = parse({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* option : {"--fullscreen", "--window", "--size", "--scale", "--fire", "--data",
-                               "--config", "--print-settings", "--list-keys", "--version"})
+    for (const char* option :
+         {"--fullscreen", "--window", "--size", "--scale", "--fire", "--data", "--config",
+          "--print-settings", "--list-keys", "--version", "--pacing", "--stats"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     EXPECT_EQ(parse({"--version"}).out, "zarko 1.0.0\n");
     EXPECT_EQ(parse({"--version"}).exitCode, 0);
@@ -96,6 +98,7 @@ TEST(GameCommandLine, HelpAndVersionOnStdoutAndEachMistakeInOneLine) {
         {{"extra"}, "zarko: The following argument was not expected: extra\n"},
         {{"--scale", "huge"}, "zarko: --scale: \"huge\" is not aspect, integer or stretch\n"},
         {{"--fire", "sometimes"}, "zarko: --fire: \"sometimes\" is not hold or toggle\n"},
+        {{"--pacing", "vsync"}, "zarko: --pacing: \"vsync\" is not retrace, vrr or display\n"},
         {{"--size", "960"}, "zarko: --size: \"960\" is not WIDTHxHEIGHT, at least 320x200\n"},
         {{"--size", "319x200"},
          "zarko: --size: \"319x200\" is not WIDTHxHEIGHT, at least 320x200\n"},
@@ -176,6 +179,8 @@ TEST_F(SettingsFileTest, ADamagedFileNamesItsLineAndGivesTheDefaults) {
         {"\n\nsize = \"100x100\"\n", 3, "size: expected \"WIDTHxHEIGHT\", at least 320x200"},
         {"scale = \"huge\"\n", 1, "scale: expected \"aspect\", \"integer\" or \"stretch\""},
         {"fire = 1\n", 1, "fire: expected \"hold\" or \"toggle\""},
+        {"pacing = \"vsync\"\n", 1, "pacing: expected \"retrace\", \"vrr\" or \"display\""},
+        {"fullscreen-mode = true\n", 1, "fullscreen-mode: expected \"desktop\" or \"exclusive\""},
         {"deadzone = 1.5\n", 1, "deadzone: expected a fraction between 0 and 1"},
         {"keys = 3\n", 1, "keys is not a table"},
         {"[keys]\nfire = [\n  \"Space\",\n  \"Spcae\",\n]\n", 4,
@@ -245,6 +250,8 @@ TEST_F(SettingsFileTest, EverySettingRoundTripsThroughTheFileAndThroughPrintSett
     s.window = {true, 1024, 640, SCALING_STRETCH};
     s.controls.fire = FIRE_TOGGLE;
     s.controls.deadzone = 0.3;
+    s.pacing = PACING_DISPLAY;
+    s.exclusiveFullscreen = true;
     s.controls.keys[ACTION_UP] = {{SDL_SCANCODE_W, 0}, {SDL_SCANCODE_KP_PLUS, CHORD_ALT}};
     s.controls.keys[ACTION_SCALE] = {{SDL_SCANCODE_BACKSLASH, CHORD_GUI | CHORD_CTRL}};
     s.controls.keys[ACTION_QUIT] = {};

@@ -73,6 +73,8 @@ struct FrameStats {
     int64_t lastShownNs = -1;
 
     void frameShown(int64_t nowNs);
+    // The game is held (paused, away): the next shown frame starts no interval.
+    void pauseBetweenFrames() { lastShownNs = -1; }
     // Refreshes that repeated a frame: each interval longer than one refresh repeats the frame
     // once per refresh it spans beyond the first.
     int64_t doubled(TickPeriod display) const;

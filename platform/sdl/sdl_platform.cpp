@@ -499,7 +499,8 @@ struct Presenter {
         // Taken even while nothing is drawn, or the waiting frame would wake the next sleep at
         // once.
         takeFrame();
-        holdWhileAway();
+        // A held game shows nothing new; the wait is no interval between shown frames.
+        if (holdWhileAway()) stats.pauseBetweenFrames();
         // Paused, the picture stands with its note; away or hidden, nobody sees it.
         if (!windowShown || focus.away() || hiddenByDesktop) return;
         if (!shown || !(fresh || dirty || notes.fading(now))) return;
