@@ -106,6 +106,9 @@ int run(const std::string& outDir, const std::vector<std::string>& preview,
 }
 } // namespace
 
+// Only the set-up of the command line can throw before the try: CLI11 for an option declared
+// twice, and running out of memory.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char** argv) {
     CLI::App app("Writes the game's data files from the art sources in " + artPath("") +
                      ": the palette Kv.Pal, the image files ZarkoShp.Put, ZarkEnem.Put, "

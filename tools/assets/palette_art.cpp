@@ -28,7 +28,6 @@ Palette6 readPaletteArt(const std::string& path) {
         while (words >> stop) {
             auto eq = stop.find("=#");
             if (eq == std::string::npos || stop.size() != eq + 8)
-                // NOLINTNEXTLINE(performance-inefficient-string-concatenation): ends the run
                 throw ArtError{at + ": stop \"" + stop + "\" is not shade=#rrggbb"};
             int shade = std::stoi(stop.substr(0, eq));
             unsigned long rgb = std::stoul(stop.substr(eq + 2), nullptr, 16);
