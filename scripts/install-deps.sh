@@ -5,12 +5,13 @@
 #   package  the game and cpack's Debian tools: dpkg-shlibdeps and file (cpack -G DEB)
 #   all      everything the test suite builds and runs: the above, GoogleTest, Google Benchmark,
 #            clang with its fuzzing runtime, clang-format and clang-tidy, and Xvfb, an X server
-#            for the windowed game to lose (./test.sh; the default)
+#            for the windowed game to lose and to be handled on, with the XTEST and DAMAGE
+#            libraries that press its keys and watch its pixels (./test.sh; the default)
 set -euo pipefail
 game=(g++ cmake make libsdl2-dev libpng-dev zlib1g-dev libcli11-dev libtomlplusplus-dev)
 package=("${game[@]}" dpkg-dev file)
 all=("${package[@]}" clang clang-format clang-tidy pkg-config libclang-rt-dev libgtest-dev
-     libgmock-dev libbenchmark-dev xvfb)
+     libgmock-dev libbenchmark-dev xvfb libxtst-dev libxdamage-dev)
 case "${1:-all}" in
   game) packages=("${game[@]}") ;;
   package) packages=("${package[@]}") ;;

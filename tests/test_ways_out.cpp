@@ -13,6 +13,7 @@
 
 #include "platform/quit_signal.h"
 #include "tests/guarded_run.h"
+#include "tests/x_server.h"
 
 #if __has_include(<SDL.h>)
 #include <SDL.h>
@@ -278,36 +279,6 @@ TEST(WaysOutDeathTest, TheWindowsCloseButtonEndsTheGameLikeEscape) {
         },
         testing::ExitedWithCode(0), "");
 }
-namespace {
-// An X server of its own on a free display number; -1 when none can be started.
-pid_t startXServer(std::string& display) {
-    int fds[2];
-    if (pipe(fds) != 0) return -1;
-    pid_t pid = fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        int none = ::open("/dev/null", O_RDWR);
-        dup2(none, 0);
-        dup2(none, 1);
-        dup2(none, 2);
-        std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
-               "640x480x24", static_cast<char*>(nullptr));
-        _exit(121);
-    }
-    ::close(fds[1]);
-    char number[16] = {};
-    ssize_t n = read(fds[0], number, sizeof number - 1);
-    ::close(fds[0]);
-    if (n <= 0) {
-        waitpid(pid, nullptr, 0);
-        return -1;
-    }
-    display = ":" + std::string(number, std::size_t(n));
-    if (!display.empty() && display.back() == '\n') display.pop_back();
-    return pid;
-}
-} // namespace
 
 // The X server going away under the window: one line of the game's, exit 1, nothing of Xlib's.
 TEST(WaysOut, TheWindowedGameSaysOneLineWhenItLosesItsDisplay) {
