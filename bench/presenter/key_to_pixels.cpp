@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::sort(got.begin(), got.end());
-    auto at = [&](double p) { return got[size_t(double(got.size() - 1) * p + 0.5)]; };
+    auto at = [&](double p) { return got[size_t(std::lround(double(got.size() - 1) * p))]; };
     std::printf("key to pixels: p50 %.1f ms p90 %.1f ms (%zu of %d trials)\n", at(0.5), at(0.9),
                 got.size(), trials);
     XDamageDestroy(d, damage);

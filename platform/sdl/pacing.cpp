@@ -2,6 +2,7 @@
 #include "platform/sdl/pacing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 std::optional<PacingMode> pacingModeNamed(std::string_view name) {
@@ -95,7 +96,7 @@ int64_t FrameStats::doubled(TickPeriod display) const {
 
 static double percentileMs(std::vector<int64_t> v, double p) {
     if (v.empty()) return 0;
-    auto at = v.begin() + std::ptrdiff_t(double(v.size() - 1) * p + 0.5);
+    auto at = v.begin() + std::ptrdiff_t(std::lround(double(v.size() - 1) * p));
     std::nth_element(v.begin(), at, v.end());
     return double(*at) / 1e6;
 }
