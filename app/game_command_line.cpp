@@ -4,14 +4,14 @@
 #include <CLI/CLI.hpp>
 #include <filesystem>
 
-#include "app/version.h"
+#include "app/command_line.h"
 
 namespace {
 // A value checker for CLI11: empty when the value is good, else what is wrong with it.
 template <class Parse> CLI::Validator named(const char* what, Parse parse) {
     return CLI::Validator(
         [=](std::string& value) {
-            return parse(value) ? std::string() : "\"" + value + "\" is not " + what;
+            return parse(value) ? std::string() : "'" + value + "' is not " + what;
         },
         "");
 }
@@ -23,33 +23,30 @@ std::string lines(const std::vector<std::string>& names) {
 }
 } // namespace
 
-GameCommandLineResult parseGameCommandLine(int argc, const char* const* argv) {
-    GameCommandLineResult r;
-    GameCommandLine& l = r.line;
-    CLI::App app{"zarko -- a horizontally scrolling shoot-'em-up", "zarko"};
-    app.footer("Settings are read from $XDG_CONFIG_HOME/zarko/settings.toml (or --config FILE);\n"
-               "what the command line gives holds for this run only.");
-    app.set_version_flag("--version", std::string("zarko ") + ZARKO_VERSION,
-                         "Print the version and exit");
+std::optional<int> readGameCommandLine(int argc, char** argv, GameCommandLine& l) {
+    CLI::App app("The game in a window. Settings are read from "
+                 "$XDG_CONFIG_HOME/zarko/settings.toml (or --config FILE); what the command line "
+                 "gives holds for this run only.",
+                 "zarko");
     auto* fullscreen = app.add_flag_callback(
-        "--fullscreen", [&] { l.fullscreen = true; }, "Start fullscreen");
+        "--fullscreen", [&] { l.fullscreen = true; }, "start fullscreen");
     auto* window = app.add_flag_callback(
-        "--window", [&] { l.fullscreen = false; }, "Start in a window");
+        "--window", [&] { l.fullscreen = false; }, "start in a window");
     fullscreen->excludes(window);
     app.add_option_function<std::string>(
            "--size", [&](const std::string& v) { l.size = withSizeText({}, v); },
-           "The window's size in points, at least 320x200")
+           "the window's size in points, at least 320x200")
         ->type_name("WxH")
         ->check(named("WIDTHxHEIGHT, at least 320x200",
                       [](const std::string& v) { return withSizeText({}, v); }));
     app.add_option_function<std::string>(
            "--scale", [&](const std::string& v) { l.scale = scalingOfName(v); },
-           "How the picture fills the window: 4:3, whole multiples, or all of it (F10)")
+           "how the picture fills the window: 4:3, whole multiples, or all of it (F10)")
         ->type_name("aspect|integer|stretch")
         ->check(named("aspect, integer or stretch", scalingOfName));
     app.add_option_function<std::string>(
            "--fire", [&](const std::string& v) { l.fire = fireModeOfName(v); },
-           "Fire while held, or one press on and the next off")
+           "fire while held, or one press on and the next off")
         ->type_name("hold|toggle")
         ->check(named("hold or toggle", fireModeOfName));
     app.add_option_function<std::string>(
@@ -62,31 +59,20 @@ GameCommandLineResult parseGameCommandLine(int argc, const char* const* argv) {
         ->check(named("retrace, vrr or display",
                       [](const std::string& v) { return pacingModeNamed(v); }));
     app.add_flag("--stats", l.stats,
-                 "At the end print one line of frame figures on stderr: made, shown, dropped, "
+                 "at the end print one line of frame figures on stderr: made, shown, dropped, "
                  "doubled, the interval between shown frames, the CPU used");
-    app.add_option("--data", l.dataFolder, "The folder of the data files (wins over ZARKO_DATA)")
+    app.add_option("--data", l.dataFolder, "the folder of the data files (wins over ZARKO_DATA)")
         ->type_name("DIR")
         ->check(named("a folder",
                       [](const std::string& v) { return std::filesystem::is_directory(v); }));
     app.add_option("--config", l.settingsPath,
-                   "Another settings file: read if it exists, and the one written")
+                   "another settings file: read if it exists, and the one written")
         ->type_name("FILE");
     app.add_flag("--print-settings", l.printSettings,
-                 "Print the settings in force as a settings file and exit");
-    app.add_flag("--list-keys", l.listKeys, "Print the key and pad names a binding may use");
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        r.out = app.help();
-        r.exitCode = 0;
-    } catch (const CLI::CallForVersion& e) {
-        r.out = std::string(e.what()) + "\n";
-        r.exitCode = 0;
-    } catch (const CLI::ParseError& e) {
-        r.err = std::string("zarko: ") + e.what() + "\n";
-        r.exitCode = 2;
-    }
-    return r;
+                 "print the settings in force as a settings file and end");
+    app.add_flag("--list-keys", l.listKeys,
+                 "print the key and pad names a binding may use and end");
+    return parseCommandLine(app, "zarko", argc, argv);
 }
 
 Settings withCommandLine(Settings s, const GameCommandLine& l) {

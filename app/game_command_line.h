@@ -22,15 +22,9 @@ struct GameCommandLine {
     bool listKeys = false;
 };
 
-// What parsing decided: go on with line (exitCode < 0), or print out on stdout and err on
-// stderr and exit with exitCode (--help and --version: 0; a mistake: 2).
-struct GameCommandLineResult {
-    GameCommandLine line;
-    int exitCode = -1;
-    std::string out, err;
-};
-
-GameCommandLineResult parseGameCommandLine(int argc, const char* const* argv);
+// Reads zarko's arguments into line. Returns the exit code when the program is to end at once:
+// 0 after --help or --version, 2 after a usage error (its one line printed on stderr).
+std::optional<int> readGameCommandLine(int argc, char** argv, GameCommandLine& line);
 
 // The settings of the run: the file's, with what the command line gives over them.
 Settings withCommandLine(Settings settings, const GameCommandLine& line);

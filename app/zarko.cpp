@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <png.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/game_command_line.h"
 #include "app/leave.h"
 #include "app/note_images.h"
@@ -70,14 +72,11 @@ bool keepPlayerChoices(const SettingsFile& file, const WindowChoices& started,
 } // namespace
 
 int main(int argc, char** argv) {
-    GameCommandLineResult parsed = parseGameCommandLine(argc, argv);
-    std::fputs(parsed.out.c_str(), stdout);
-    std::fputs(parsed.err.c_str(), stderr);
-    if (parsed.exitCode >= 0) return parsed.exitCode;
-    const GameCommandLine& line = parsed.line;
+    GameCommandLine line;
+    if (std::optional<int> code = readGameCommandLine(argc, argv, line)) return *code;
     if (line.listKeys) {
         std::fputs(bindingNamesText().c_str(), stdout);
-        return 0;
+        return stdoutWritten("zarko") ? 0 : 1;
     }
     // Named before the game moves into its data folder.
     std::string settingsPath = line.settingsPath.empty()
@@ -90,7 +89,7 @@ int main(int argc, char** argv) {
     Settings settings = withCommandLine(file.settings, line);
     if (line.printSettings) {
         std::fputs(settingsText(settings).c_str(), stdout);
-        return 0;
+        return stdoutWritten("zarko") ? 0 : 1;
     }
 
     WindowSetup options;

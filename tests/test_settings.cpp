@@ -14,14 +14,29 @@
 namespace fs = std::filesystem;
 
 namespace {
-GameCommandLineResult parse(std::vector<const char*> args) {
-    args.insert(args.begin(), "zarko");
-    return parseGameCommandLine(int(args.size()), args.data());
+struct Parsed {
+    GameCommandLine line;
+    std::optional<int> exitCode;
+    std::string out, err;
+};
+
+Parsed parse(std::vector<const char*> args) {
+    std::vector<std::string> text = {"zarko"};
+    text.insert(text.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& t : text) argv.push_back(t.data());
+    Parsed p;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    p.exitCode = readGameCommandLine(int(argv.size()), argv.data(), p.line);
+    p.out = testing::internal::GetCapturedStdout();
+    p.err = testing::internal::GetCapturedStderr();
+    return p;
 }
 
 Settings runSettings(const std::vector<const char*>& args, const Settings& file = {}) {
-    GameCommandLineResult r = parse(args);
-    EXPECT_EQ(r.exitCode, -1) << r.err;
+    Parsed r = parse(args);
+    EXPECT_EQ(r.exitCode, std::nullopt) << r.err;
     return withCommandLine(file, r.line);
 }
 
@@ -73,7 +88,7 @@ TEST(GameCommandLine, OptionsBecomeTheRunsSettings) {
     EXPECT_EQ(windowed.window.scaling, SCALING_STRETCH); // the file's, where the line is silent
     EXPECT_EQ(windowed.window.width, 320);
 
-    GameCommandLineResult r = parse({"--data", ".", "--config", "my.toml", "--print-settings"});
+    Parsed r = parse({"--data", ".", "--config", "my.toml", "--print-settings"});
     EXPECT_EQ(r.line.dataFolder, ".");
     EXPECT_EQ(r.line.settingsPath, "my.toml");
     EXPECT_TRUE(r.line.printSettings);
@@ -81,7 +96,7 @@ TEST(GameCommandLine, OptionsBecomeTheRunsSettings) {
 }
 
 TEST(GameCommandLine, HelpAndVersionOnStdoutAndEachMistakeInOneLine) {
-    GameCommandLineResult help = parse({"--help"});
+    Parsed help = parse({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     for (const char* option :
          {"--fullscreen", "--window", "--size", "--scale", "--fire", "--data", "--config",
@@ -96,26 +111,25 @@ TEST(GameCommandLine, HelpAndVersionOnStdoutAndEachMistakeInOneLine) {
     } cases[] = {
         {{"--bogus"}, "zarko: The following argument was not expected: --bogus\n"},
         {{"extra"}, "zarko: The following argument was not expected: extra\n"},
-        {{"--scale", "huge"}, "zarko: --scale: \"huge\" is not aspect, integer or stretch\n"},
-        {{"--fire", "sometimes"}, "zarko: --fire: \"sometimes\" is not hold or toggle\n"},
-        {{"--pacing", "vsync"}, "zarko: --pacing: \"vsync\" is not retrace, vrr or display\n"},
-        {{"--size", "960"}, "zarko: --size: \"960\" is not WIDTHxHEIGHT, at least 320x200\n"},
-        {{"--size", "319x200"},
-         "zarko: --size: \"319x200\" is not WIDTHxHEIGHT, at least 320x200\n"},
+        {{"--scale", "huge"}, "zarko: --scale: 'huge' is not aspect, integer or stretch\n"},
+        {{"--fire", "sometimes"}, "zarko: --fire: 'sometimes' is not hold or toggle\n"},
+        {{"--size", "960"}, "zarko: --size: '960' is not WIDTHxHEIGHT, at least 320x200\n"},
+        {{"--size", "319x200"}, "zarko: --size: '319x200' is not WIDTHxHEIGHT, at least 320x200\n"},
+        {{"--pacing", "vsync"}, "zarko: --pacing: 'vsync' is not retrace, vrr or display\n"},
         {{"--size", "960x720x2"},
-         "zarko: --size: \"960x720x2\" is not WIDTHxHEIGHT, at least 320x200\n"},
+         "zarko: --size: '960x720x2' is not WIDTHxHEIGHT, at least 320x200\n"},
         {{"--size", "99999x720"},
-         "zarko: --size: \"99999x720\" is not WIDTHxHEIGHT, at least 320x200\n"},
-        {{"--data", "/no/such/folder"}, "zarko: --data: \"/no/such/folder\" is not a folder\n"},
+         "zarko: --size: '99999x720' is not WIDTHxHEIGHT, at least 320x200\n"},
+        {{"--data", "/no/such/folder"}, "zarko: --data: '/no/such/folder' is not a folder\n"},
         {{"--fullscreen", "--window"}, "zarko: --fullscreen excludes --window\n"},
     };
     for (const Case& c : cases) {
-        GameCommandLineResult r = parse(c.args);
+        Parsed r = parse(c.args);
         EXPECT_EQ(r.exitCode, 2) << c.args[0];
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(r.out, "");
     }
-    GameCommandLineResult missing = parse({"--scale"});
+    Parsed missing = parse({"--scale"});
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_EQ(std::count(missing.err.begin(), missing.err.end(), '\n'), 1) << missing.err;
     EXPECT_NE(missing.err.find("--scale"), std::string::npos) << missing.err;

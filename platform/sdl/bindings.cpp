@@ -51,7 +51,6 @@ std::optional<int> actionOfName(std::string_view name) {
 }
 
 StickThresholds stickThresholds(double deadzone) {
-    if (deadzone == DEFAULT_DEADZONE) return {};
     int engage = int(std::lround(deadzone * 32768.0));
     return {engage, engage * 5 / 8};
 }

@@ -64,6 +64,8 @@ struct StickThresholds {
     int engage = 16000;
     int release = 10000;
 };
+// The thresholds of a dead zone: it engages at deadzone x 32768 and lets go inside five eighths
+// of that.
 StickThresholds stickThresholds(double deadzone);
 
 struct Bindings {
