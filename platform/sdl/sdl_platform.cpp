@@ -327,10 +327,11 @@ struct Presenter {
         }
     }
 
-    // The choices as the window stands now.
+    // The choices as the player left them: fullscreen as last asked for, which a window that
+    // never showed (or a refused request) leaves as it was.
     WindowChoices chosen() const {
         WindowChoices c = choices;
-        c.fullscreen = window.fullscreen();
+        c.fullscreen = wantFullscreen;
         c.scaling = window.scaling;
         return c;
     }
