@@ -72,7 +72,23 @@ std::optional<int> readGameCommandLine(int argc, char** argv, GameCommandLine& l
                  "print the settings in force as a settings file and end");
     app.add_flag("--list-keys", l.listKeys,
                  "print the key and pad names a binding may use and end");
-    return parseCommandLine(app, "zarko", argc, argv);
+    auto* record = app.add_option("--record", l.recordPath,
+                                  "record the game as a demo into FILE (never replacing one), or "
+                                  "without FILE into $XDG_DATA_HOME/zarko/demos")
+                       ->type_name("[FILE]")
+                       ->expected(0, 1);
+    auto* play = app.add_option("--play", l.playPath,
+                                "replay the demo FILE at the game's pace, checking its pictures")
+                     ->type_name("FILE");
+    auto* timedemo = app.add_option("--timedemo", l.playPath,
+                                    "replay the demo FILE as fast as it goes and time it")
+                         ->type_name("FILE");
+    record->excludes(play, timedemo);
+    play->excludes(timedemo);
+    std::optional<int> end = parseCommandLine(app, "zarko", argc, argv);
+    l.record = record->count() > 0;
+    l.timedemo = timedemo->count() > 0;
+    return end;
 }
 
 Settings withCommandLine(Settings s, const GameCommandLine& l) {

@@ -20,6 +20,12 @@ struct GameCommandLine {
     std::string settingsPath; // another settings file, read and written instead
     bool printSettings = false;
     bool listKeys = false;
+    // Demos (docs/demos.md): record one (into recordPath, or a new name in the demos folder
+    // when it is empty), or play one paced or unpaced.
+    bool record = false;
+    std::string recordPath;
+    std::string playPath;
+    bool timedemo = false;
 };
 
 // Reads zarko's arguments into line. Returns the exit code when the program is to end at once:

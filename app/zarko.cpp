@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/demo_io.h"
+#include "app/demo_session.h"
 #include "app/game_command_line.h"
 #include "app/leave.h"
 #include "app/note_images.h"
@@ -92,7 +94,27 @@ int main(int argc, char** argv) {
         return stdoutWritten("zarko") ? 0 : 1;
     }
 
+    // The demo is read, and the recording's file opened, before the game changes folder.
+    Demo demo;
+    std::optional<DemoTarget> target;
+    if (!line.playPath.empty()) {
+        std::string error;
+        if (!loadDemoFile(line.playPath, DemoKind::Demo, demo, error)) {
+            std::fprintf(stderr, "zarko: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (line.record) {
+        try {
+            target.emplace(openDemoTarget(line.recordPath));
+        } catch (const OutputError& e) {
+            std::fprintf(stderr, "zarko: %s\n", e.what());
+            return 1;
+        }
+    }
+
     WindowSetup options;
+    options.unpaced = line.timedemo;
     options.writePng = writeIndexedPng;
     options.screenshotFolder = screenshotFolder();
     options.window = settings.window;
@@ -112,7 +134,12 @@ int main(int argc, char** argv) {
     loadIcon(options);
     if (loadNoteFont()) options.drawNote = drawNoteImage;
     WindowChoices ended = options.window;
-    int code = runWithSdl("zarko", playGame, options, &ended);
+    auto game = [&] {
+        if (target) return recordGame("zarko", *target);
+        if (!line.playPath.empty()) return playDemo("zarko", line.playPath, demo, line.timedemo);
+        return playGame();
+    };
+    int code = runWithSdl("zarko", game, options, &ended);
     if (!keepPlayerChoices(file, options.window, ended) && code == 0) code = 1;
     return code;
 }

@@ -36,7 +36,7 @@ void after(int ms) {
 }
 
 // A player's few seconds: fire and steer held, the window losing focus with keys down (the
-// game waits; the backend lets the keys go), then the window closed.
+// game waits; the backend lets the keys go), a pause with fire held, then the window closed.
 void playSomeSeconds() {
     after(300);
     push(SDL_KEYDOWN, SDL_SCANCODE_SPACE);
@@ -52,7 +52,14 @@ void playSomeSeconds() {
     push(SDL_WINDOWEVENT, SDL_SCANCODE_UNKNOWN, SDL_WINDOWEVENT_FOCUS_GAINED);
     push(SDL_KEYDOWN, SDL_SCANCODE_SPACE);
     push(SDL_KEYDOWN, SDL_SCANCODE_LEFT);
-    after(700);
+    after(500);
+    for (int press = 0; press < 2; ++press) {
+        push(SDL_KEYDOWN, SDL_SCANCODE_P);
+        push(SDL_KEYUP, SDL_SCANCODE_P);
+        after(400);
+    }
+    push(SDL_KEYUP, SDL_SCANCODE_LEFT);
+    after(300);
     push(SDL_QUIT);
 }
 
@@ -116,7 +123,7 @@ TEST(SdlDemos, RecordedInTheWindowReplaysInTheSimulatorAndDamageIsNamed) {
     std::stringstream text;
     text << in.rdbuf();
     for (const char* line : {" space down\n", " right down\n", " up up\n", " space up\n",
-                             " left down\n", " esc down\n"})
+                             " left down\n", " left up\n", " esc down\n"})
         EXPECT_NE(text.str().find(line), std::string::npos) << line << "is not in the demo";
 
     Sim same = playInSim(demoPath, dir);

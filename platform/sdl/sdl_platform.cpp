@@ -99,6 +99,7 @@ struct SdlPlatform : Platform {
     SteadyTimeSource steady;
     RetraceClock retrace;
     RandomSource random;
+    bool unpaced = false;
     uint32_t publishedGeneration = 0;
     bool published = false;
 
@@ -138,7 +139,7 @@ void SdlPlatform::waitRetrace() {
         checkQuitSignal();
         throwIfWindowFailed();
     });
-    retrace.wait();
+    if (!unpaced) retrace.wait();
     keyBytes.drain([&](uint8_t b) { deliverKeyByte(b); });
     // A closed window holds Escape down until the game has seen it, even one whose handler
     // was installed after the close.
@@ -549,6 +550,7 @@ int runWithSdl(const char* prog, const std::function<int()>& body, const WindowS
     int displayHz = window->refreshRate();
     PacingPlan plan = planPacing(options.pacing, displayHz);
     auto p = std::make_unique<SdlPlatform>(plan.gamePeriod);
+    p->unpaced = options.unpaced;
     if (options.iconWidth > 0 && options.iconHeight > 0 &&
         options.iconRgba.size() == size_t(options.iconWidth) * size_t(options.iconHeight) * 4)
         window->setIcon(options.iconRgba.data(), options.iconWidth, options.iconHeight);

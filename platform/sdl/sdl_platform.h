@@ -43,6 +43,9 @@ struct WindowSetup {
     bool exclusiveFullscreen = false;
     // One line of frame figures on stderr at the end (statsLine in pacing.h).
     bool stats = false;
+    // The retrace wait returns at once: the game runs as fast as game and presenter can (a
+    // timed demo).
+    bool unpaced = false;
 };
 
 // Runs body (the game) on its own thread with the sdl backend installed, while this thread
