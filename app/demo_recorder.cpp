@@ -24,7 +24,10 @@ void DemoRecorder::handQueuedBytes() {
         bytes.swap(queued);
     }
     if (bytes.empty()) return;
-    recording.keys.push_back({waits + 1, bytes});
+    {
+        std::lock_guard g(recordingLock);
+        recording.keys.push_back({waits + 1, bytes});
+    }
     for (uint8_t b : bytes) deliverKeyByte(b);
 }
 
@@ -34,29 +37,43 @@ void DemoRecorder::handlerInstalled() {
 
 void DemoRecorder::waitRetrace() {
     inner.waitRetrace();
-    ++waits;
+    {
+        std::lock_guard g(recordingLock);
+        ++waits;
+    }
     handQueuedBytes();
 }
 
 float DemoRecorder::timeOfDay() {
     float t = inner.timeOfDay();
+    std::lock_guard g(recordingLock);
     if (recording.clockRecorded) recording.clock[waits + 1].push_back(std::bit_cast<uint32_t>(t));
     return t;
 }
 
 void DemoRecorder::seedRandom(float seed) {
-    recording.seed = inner.randomSeedFor(seed);
+    {
+        std::lock_guard g(recordingLock);
+        recording.seed = inner.randomSeedFor(seed);
+    }
     inner.seedRandom(seed);
 }
 
 void DemoRecorder::displayWritten() {
     inner.displayWritten();
-    ++shown;
-    lastCrc = pageCrc(inner.displayMemory());
-    if (shown % DEMO_CHECK_EVERY == 0) recording.checkpoints[shown] = lastCrc;
+    uint32_t crc = pageCrc(inner.displayMemory());
+    std::lock_guard g(recordingLock);
+    lastCrc = crc;
+    if (++shown % DEMO_CHECK_EVERY == 0) recording.checkpoints[shown] = lastCrc;
+}
+
+long DemoRecorder::framesShown() const {
+    std::lock_guard g(recordingLock);
+    return shown;
 }
 
 Demo DemoRecorder::demo() const {
+    std::lock_guard g(recordingLock);
     Demo d = recording;
     d.lastFrame = shown;
     // What came after the last frame shown (a quit signal or a lost window in the middle of a

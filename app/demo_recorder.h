@@ -26,9 +26,10 @@ struct DemoRecorder : WrappedPlatform {
     void seedRandom(float seed) override;
     void displayWritten() override;
 
-    // The recording up to the last frame shown.
+    // The recording up to the last frame shown; safe from another thread while the game runs
+    // (a way out that cannot wait for the game to end).
     Demo demo() const;
-    long framesShown() const { return shown; }
+    long framesShown() const;
 
   protected:
     void backendByte(uint8_t b) override;
@@ -39,6 +40,7 @@ struct DemoRecorder : WrappedPlatform {
 
     std::mutex queueLock;
     std::vector<uint8_t> queued;
+    mutable std::mutex recordingLock; // what the game's thread records, for demo()
     Demo recording;
     long waits = 0, shown = 0;
     uint32_t lastCrc = 0;

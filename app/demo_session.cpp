@@ -1,6 +1,7 @@
 // demo_session.cpp -- recorder and player in front of the installed backend for one game
 #include "app/demo_session.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -55,7 +56,24 @@ std::string commitDemo(DemoTarget& target) {
     }
     return "";
 }
+
+// The game being recorded, for saveRecordingNow; whoever claims it writes the demo.
+struct ActiveRecording {
+    const char* prog;
+    DemoRecorder& recorder;
+    DemoTarget& target;
+    std::atomic<bool> claimed{false};
+};
+std::atomic<ActiveRecording*> active{nullptr};
+
+int writeRecording(const char* prog, const Demo& recorded, DemoTarget& target, int rc);
 } // namespace
+
+void saveRecordingNow() {
+    ActiveRecording* a = active.load();
+    if (!a || a->claimed.exchange(true)) return;
+    writeRecording(a->prog, a->recorder.demo(), a->target, 0);
+}
 
 int recordGame(const char* prog, DemoTarget& target) {
     Platform& backend = platform();
@@ -63,11 +81,21 @@ int recordGame(const char* prog, DemoTarget& target) {
     Demo recorded;
     {
         DemoRecorder recorder(backend, std::nullopt);
+        ActiveRecording session{prog, recorder, target};
+        active.store(&session);
         installPlatform(&recorder);
         rc = runGuarded(prog, runZarko);
         installPlatform(&backend);
+        active.store(nullptr);
+        // The way out that claimed the demo writes it and ends the program itself.
+        if (session.claimed.exchange(true)) return rc;
         recorded = recorder.demo();
     }
+    return writeRecording(prog, recorded, target, rc);
+}
+
+namespace {
+int writeRecording(const char* prog, const Demo& recorded, DemoTarget& target, int rc) {
     if (recorded.lastFrame == 0) {
         target.file->discard();
         std::fprintf(stderr, "%s: no frame was shown; no demo written\n", prog);
@@ -92,6 +120,7 @@ int recordGame(const char* prog, DemoTarget& target) {
     }
     return rc;
 }
+} // namespace
 
 int playDemo(const char* prog, const std::string& path, const Demo& demo, bool timed) {
     Platform& backend = platform();

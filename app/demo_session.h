@@ -29,6 +29,10 @@ DemoTarget openDemoTarget(const std::string& path);
 // be written (one line on stderr, no file left).
 int recordGame(const char* prog, DemoTarget& target);
 
+// For a way out that never returns (the display lost): writes the demo of the game being
+// recorded, as far as it got, as recordGame would. Does nothing when no game is recorded.
+void saveRecordingNow();
+
 // Replays demo (read from path) and checks its checkpoints. timed: the last line is
 // "timedemo: N frames in S s (F frames/s)". Returns 0 when every checkpoint was equal or the
 // player stopped early (saying at which frame), 1 at a difference.

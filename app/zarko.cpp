@@ -23,6 +23,7 @@
 #include "app/png_file.h"
 #include "app/settings_file.h"
 #include "game/startup.h"
+#include "platform/sdl/display_loss.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace {
@@ -107,6 +108,7 @@ int main(int argc, char** argv) {
     if (line.record) {
         try {
             target.emplace(openDemoTarget(line.recordPath));
+            onDisplayLost(saveRecordingNow);
         } catch (const OutputError& e) {
             std::fprintf(stderr, "zarko: %s\n", e.what());
             return 1;
