@@ -48,7 +48,7 @@ struct WebPlatform : Platform {
     bool pauseKey = false;
 };
 
-WebPlatform* page = nullptr;
+WebPlatform* active = nullptr;
 
 void WebPlatform::deliver(const ScanBytes& b) {
     if (!b.count) return;
@@ -113,7 +113,7 @@ bool browserKeeps(const EmscriptenKeyboardEvent* e) {
 }
 
 EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
-    if (!page) return false;
+    if (!active) return false;
     bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
     if (PageKey k = pageKeyOf(e->code, e->altKey)) {
         if (down && !e->repeat) {
@@ -128,7 +128,7 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
                 pageScreenshot();
                 break;
             case PAGE_PAUSE:
-                page->pauseKey = !page->pauseKey;
+                active->pauseKey = !active->pauseKey;
                 break;
             case PAGE_KEY_NONE:
                 break;
@@ -138,23 +138,23 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     }
     int key = webKeyOf(e->code);
     if (key < 0) return false;
-    page->deliver(down ? page->keys.press(key) : page->keys.release(key));
+    active->deliver(down ? active->keys.press(key) : active->keys.release(key));
     return !browserKeeps(e);
 }
 
 // Keys held when the page goes away would stay down in the game: let go of them all.
 void releaseKeys() {
-    page->keys.releaseAll([](const ScanBytes& b) { page->deliver(b); });
+    active->keys.releaseAll([](const ScanBytes& b) { active->deliver(b); });
 }
 
 EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void*) {
-    if (page) releaseKeys();
+    if (active) releaseKeys();
     return false;
 }
 
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-    if (!page) return false;
-    page->hidden = e->hidden;
+    if (!active) return false;
+    active->hidden = e->hidden;
     if (e->hidden) releaseKeys();
     return false;
 }
@@ -164,7 +164,7 @@ int runInPage(int (*body)()) {
     WebPlatform p;
     EmscriptenVisibilityChangeEvent v{};
     if (emscripten_get_visibility_status(&v) == EMSCRIPTEN_RESULT_SUCCESS) p.hidden = v.hidden;
-    page = &p;
+    active = &p;
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, onKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, onKey);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, onBlur);
@@ -176,7 +176,7 @@ int runInPage(int (*body)()) {
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
     emscripten_set_visibilitychange_callback(nullptr, true, nullptr);
-    page = nullptr;
+    active = nullptr;
     pagePaused(false);
     return code;
 }
