@@ -2,7 +2,6 @@
 #include "app/state_dump.h"
 
 #include <charconv>
-#include <zlib.h>
 
 #include "game/main_loop.h"
 #include "game/state.h"
@@ -45,10 +44,6 @@ struct Json {
     }
 };
 } // namespace
-
-uint32_t pageCrc(const uint8_t* surface) {
-    return uint32_t(crc32(crc32(0L, Z_NULL, 0), surface, PAGE_BYTES));
-}
 
 std::string stateLine(long frame, float time, const uint8_t* display) {
     Json j;

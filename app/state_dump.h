@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-// CRC-32 (zlib's) of the 64,000 bytes of a surface.
-uint32_t pageCrc(const uint8_t* surface);
+#include "app/page_crc.h"
+
 // {"frame":N,"time":T,"fpsShown":F,"crc":C,"level":{...},"player":{...},"options":[...],
 //  "shots":[...],"missiles":[...],"actors":[...]}; only slots in use are listed.
 std::string stateLine(long frame, float time, const uint8_t* display);

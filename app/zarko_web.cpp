@@ -1,8 +1,14 @@
 // zarko_web.cpp -- the game in a browser page
 //
-// The page's query picks what runs: nothing, the game on the page's backend; "sim" (with
-// "frames=N", "weave", "seed=S", "random-keys=S"), exactly zarko-sim's game on the headless
-// backend, as fast as it goes, ending on the last frame and the title "zarko: done".
+// The page's address picks what runs, in zarko-sim's words:
+//   (nothing)                  the game on the page's backend, as in the window
+//   ?sim&frames=N&weave        zarko-sim's game (also seed=S, random-keys=S) on the headless
+//                              backend, as fast as it goes; the canvas ends on the last frame
+//                              and the title reads "zarko: done"
+//   ?play=URL                  the demo at URL replayed at the game's pace and checked; the
+//                              title then reads "zarko: demo equal" or "... differs at frame N"
+//   ?sim&play=URL              the same as fast as it goes, as zarko-sim --play
+// window.zarkoFrames counts the frames drawn in every mode.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -10,6 +16,8 @@
 #include <optional>
 #include <string>
 
+#include "app/demo_file.h"
+#include "app/demo_player.h"
 #include "app/key_script.h"
 #include "app/leave.h"
 #include "app/random_keys.h"
@@ -21,7 +29,9 @@
 #include "platform/web/web_platform.h"
 
 namespace {
-// The simulator's run keeps the page painted and window.zarkoFrames current this often.
+constexpr const char* PROG = "zarko";
+// A run on the headless backend keeps the page painted and window.zarkoFrames current this
+// often.
 constexpr double SIM_YIELD_MS = 250;
 
 struct PageRun {
@@ -30,6 +40,7 @@ struct PageRun {
     uint64_t seed = 1;
     bool weave = false;
     std::optional<uint64_t> randomKeys;
+    std::string play; // a demo's address
 };
 
 std::string percentDecoded(const std::string& s) {
@@ -48,12 +59,16 @@ std::string percentDecoded(const std::string& s) {
 
 // A whole decimal number in [lo, hi], nothing around it.
 template <class T> bool parseNumber(const std::string& text, T lo, T hi, T& out) {
-    if (text.empty() || text.size() > 18 ||
+    if (text.empty() || text.size() > 20 ||
         text.find_first_not_of("0123456789") != std::string::npos)
         return false;
-    auto v = T(std::stoull(text));
-    if (v < lo || v > hi) return false;
-    out = v;
+    unsigned long long v = 0;
+    try {
+        v = std::stoull(text);
+    } catch (const std::out_of_range&) { return false; }
+    if (v < static_cast<unsigned long long>(lo) || v > static_cast<unsigned long long>(hi))
+        return false;
+    out = T(v);
     return true;
 }
 
@@ -71,7 +86,6 @@ bool parseQuery(const std::string& query, PageRun& run, std::string& error) {
         std::string name = percentDecoded(part.substr(0, eq));
         bool flag = eq == std::string::npos;
         std::string value = flag ? "" : percentDecoded(part.substr(eq + 1));
-        bool ok = true;
         if (name == "sim" || name == "weave") {
             if (!flag) {
                 error = "\"" + name + "\" takes no value";
@@ -81,23 +95,31 @@ bool parseQuery(const std::string& query, PageRun& run, std::string& error) {
             simOption = simOption || name == "weave";
             continue;
         }
+        bool ok = true;
         if (name == "frames") {
-            ok = parseNumber<long>(value, 1, 100000000, run.frames);
+            ok = parseNumber<long>(value, 1, 2147483647, run.frames);
         } else if (name == "seed") {
             ok = parseNumber<uint64_t>(value, 0, UINT64_MAX, run.seed);
         } else if (name == "random-keys") {
             uint64_t seed = 0;
             ok = parseNumber<uint64_t>(value, 0, UINT64_MAX, seed);
             run.randomKeys = seed;
+        } else if (name == "play") {
+            ok = !value.empty();
+            run.play = value;
         } else {
             error = "unknown parameter \"" + name + "\"";
             return false;
         }
-        simOption = true;
         if (!ok) {
             error = "bad value \"" + value + "\" for \"" + name + "\"";
             return false;
         }
+        simOption = simOption || name != "play";
+    }
+    if (!run.play.empty() && simOption) {
+        error = "\"play\" goes without frames, seed, weave and random-keys: the demo holds them";
+        return false;
     }
     if (simOption && !run.sim) {
         error = "frames, seed, weave and random-keys go with \"sim\"";
@@ -106,8 +128,38 @@ bool parseQuery(const std::string& query, PageRun& run, std::string& error) {
     return true;
 }
 
+// The headless backend's frames on the canvas: the last one shown, with the registers it was
+// shown with, and every SIM_YIELD_MS one painted while the page gets a turn.
+struct HeadlessCanvas {
+    explicit HeadlessCanvas(HeadlessPlatform& backend) : p(backend) {}
+
+    // From the backend's onFrameShown.
+    void frameShown() {
+        lastPage = p.display;
+        lastGeneration = p.dac.generation();
+        p.dac.snapshot(lastRgb);
+        pageFramesDrawn(p.framesShown);
+        if (pageNowMs() - lastYield >= SIM_YIELD_MS) {
+            showLast();
+            pageYield();
+            lastYield = pageNowMs();
+        }
+    }
+    void showLast() {
+        canvas.show(lastPage.data(), lastRgb, lastGeneration);
+        pageFramesDrawn(p.framesShown);
+    }
+
+    HeadlessPlatform& p;
+    CanvasPicture canvas;
+    std::array<uint8_t, PAGE_BYTES> lastPage{};
+    std::array<uint8_t, 768> lastRgb{};
+    uint32_t lastGeneration = 0;
+    double lastYield = pageNowMs();
+};
+
 // zarko-sim's game: virtual clock from noon, the run's seed, its keys, Escape before the last
-// frame. The canvas ends on the last frame with the registers it was shown with.
+// frame.
 int runSimulation(const PageRun& run) {
     HeadlessPlatform p(43200.0, run.seed);
     if (run.weave)
@@ -118,35 +170,20 @@ int runSimulation(const PageRun& run) {
         p.queueKeyBytes(1, randomKeys->nextFrame());
     }
     p.queueKeyBytes(run.frames, namedKeyBytes("esc", true));
-
-    CanvasPicture canvas;
-    std::array<uint8_t, PAGE_BYTES> lastPage{};
-    std::array<uint8_t, 768> lastRgb{};
-    uint32_t lastGeneration = 0;
-    double lastYield = pageNowMs();
+    HeadlessCanvas shown(p);
     p.onFrameShown = [&] {
-        long frame = p.framesShown;
         if (randomKeys)
             if (std::vector<uint8_t> bytes = randomKeys->nextFrame(); !bytes.empty())
-                p.queueKeyBytes(frame + 1, std::move(bytes));
-        lastPage = p.display;
-        lastGeneration = p.dac.generation();
-        p.dac.snapshot(lastRgb);
-        pageFramesDrawn(frame);
-        if (double now = pageNowMs(); now - lastYield >= SIM_YIELD_MS) {
-            canvas.show(lastPage.data(), lastRgb, lastGeneration);
-            pageYield();
-            lastYield = pageNowMs();
-        }
+                p.queueKeyBytes(p.framesShown + 1, std::move(bytes));
+        shown.frameShown();
     };
 
     installPlatform(&p);
     double start = pageNowMs();
-    int rc = runGuarded("zarko", runZarko);
+    int rc = runGuarded(PROG, runZarko);
     double secs = (pageNowMs() - start) / 1000;
     installPlatform(nullptr);
-    canvas.show(lastPage.data(), lastRgb, lastGeneration);
-    pageFramesDrawn(p.framesShown);
+    shown.showLast();
     std::printf("sim: %ld frames in %.3f s (%.0f frames/s)\n", p.framesShown, secs,
                 secs > 0 ? double(p.framesShown) / secs : 0.0);
     std::fflush(stdout);
@@ -154,8 +191,82 @@ int runSimulation(const PageRun& run) {
     return rc;
 }
 
+// The demo being played and what the playback found, for the body runInPage runs.
+struct DemoRun {
+    std::string address;
+    Demo demo;
+    DemoOutcome outcome;
+    int rc = 0;
+};
+DemoRun demoRun;
+
+// Replays the demo in front of whichever backend is installed.
+int playDemoOnInstalled() {
+    Platform& backend = platform();
+    DemoPlayer player(backend, demoRun.demo);
+    installPlatform(&player);
+    demoRun.rc = runGuarded(PROG, runZarko);
+    installPlatform(&backend);
+    demoRun.outcome = player.outcome();
+    return demoRun.rc;
+}
+
+// Fetches, checks and replays the demo; says on the page and in the title how it went.
+int playDemo(const PageRun& run) {
+    DemoRun& d = demoRun;
+    d.address = run.play;
+    std::string text, error;
+    DemoError bad;
+    if (!pageFetch(d.address, text, error)) {
+        error = d.address + ": cannot fetch it";
+    } else if (!parseDemo(text, d.demo, bad)) {
+        error = d.address + (bad.line ? ":" + std::to_string(bad.line) : std::string()) + ": " +
+                bad.reason;
+    } else if (!d.demo.hasHeader) {
+        error = d.address + ":1: not a demo (a demo begins with a \"zarko-demo\" line)";
+    }
+    if (!error.empty()) {
+        std::fprintf(stderr, "%s: %s\n", PROG, error.c_str());
+        pageTitle("zarko: error");
+        pageEnded("The demo cannot be played.");
+        return 1;
+    }
+
+    if (run.sim) {
+        HeadlessPlatform p;
+        HeadlessCanvas shown(p);
+        p.onFrameShown = [&] { shown.frameShown(); };
+        installPlatform(&p);
+        playDemoOnInstalled();
+        installPlatform(nullptr);
+        shown.showLast();
+    } else {
+        runInPage(playDemoOnInstalled);
+    }
+    const DemoOutcome& o = d.outcome;
+    std::string title, message;
+    if (o.differsAt != 0) {
+        std::fprintf(stderr, "%s: %s: %s\n", PROG, d.address.c_str(), o.differenceLine().c_str());
+        title = "zarko: demo differs at frame " + std::to_string(o.differsAt);
+        message = "The demo differs from the game at frame " + std::to_string(o.differsAt) + ".";
+    } else if (o.stoppedEarly) {
+        std::printf("%s: playback stopped at frame %ld of %ld\n", PROG, o.frames, d.demo.lastFrame);
+        title = "zarko: demo stopped at frame " + std::to_string(o.frames);
+        message = "The playback stopped at frame " + std::to_string(o.frames) + ".";
+    } else {
+        std::printf("demo: %ld frames, %ld checkpoints equal\n", o.frames, o.checkpointsEqual);
+        title = "zarko: demo equal";
+        message = "The demo played back equal: " + std::to_string(o.frames) + " frames, " +
+                  std::to_string(o.checkpointsEqual) + " checkpoints.";
+    }
+    std::fflush(stdout);
+    pageTitle(title);
+    if (!run.sim) pageEnded(message);
+    return d.rc ? d.rc : o.differsAt != 0 ? 1 : 0;
+}
+
 int playGame() {
-    return runGuarded("zarko", runZarko);
+    return runGuarded(PROG, runZarko);
 }
 } // namespace
 
@@ -168,11 +279,12 @@ int main() {
     PageRun run;
     std::string error;
     if (!parseQuery(pageQuery(), run, error)) {
-        std::fprintf(stderr, "zarko: the address: %s\n", error.c_str());
+        std::fprintf(stderr, "%s: the address: %s\n", PROG, error.c_str());
         pageTitle("zarko: error");
-        pageEnded("The address is not one zarko knows: " + error + ".");
+        pageEnded("The address is not one zarko knows.");
         return 2;
     }
+    if (!run.play.empty()) return playDemo(run);
     if (run.sim) return runSimulation(run);
     int rc = runInPage(playGame);
     pageTitle(rc == 0 ? "zarko: ended" : "zarko: error");

@@ -22,11 +22,17 @@ const TYPES = {
 const PORTS_TRIED = 100;
 
 // Resolves to { server, port } once listening at the first free port from `port` up (port 0:
-// any free one).
-export async function serveFolder(folder, port = 8000) {
-  const root = resolve(folder);
+// any free one). mounts: { "/prefix/": other folder } served beside it (the tests' demos).
+export async function serveFolder(folder, port = 8000, mounts = {}) {
   const server = createServer(async (request, response) => {
-    const path = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
+    let path = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
+    let root = resolve(folder);
+    for (const [prefix, other] of Object.entries(mounts)) {
+      if (path.startsWith(prefix)) {
+        root = resolve(other);
+        path = path.slice(prefix.length - 1);
+      }
+    }
     const file = normalize(join(root, path === "/" ? "zarko.html" : path));
     if (file !== root && !file.startsWith(root + sep)) {
       response.writeHead(403).end();

@@ -58,8 +58,8 @@ try {
     await page.waitForFunction(() => document.title === "zarko: done", null, { timeout: 300000 });
     pageRates.push(rate((await page.evaluate(() => window.zarkoLog)).find((l) => l.startsWith("sim:"))));
     await page.context().close();
-    nativeRates.push(rate(runNativeSim(["--frames", String(SIM_FRAMES), "--weave", "--png-every",
-                                        String(SIM_FRAMES)]).lastLine));
+    nativeRates.push(rate(runNativeSim(["--frames", String(SIM_FRAMES), "--weave"],
+                                       { png: false }).lastLine));
   }
   const best = (xs) => Math.max(...xs);
   console.log(`unpaced: page ${best(pageRates).toFixed(0)} frames/s, native zarko-sim ` +

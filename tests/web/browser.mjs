@@ -27,9 +27,12 @@ function findChromium() {
   throw new Error("no chromium on PATH (./web.sh test installs Debian's); or set ZARKO_CHROMIUM");
 }
 
+// Files the tests write for the page to fetch, served under /test-files/.
+export const TEST_FILES = mkdtempSync(join(tmpdir(), "zarko-web-files-"));
+
 // Starts the server and the browser; close() stops both.
 export async function openBrowser() {
-  const { server, port } = await serveFolder(PAGE_FOLDER, 0);
+  const { server, port } = await serveFolder(PAGE_FOLDER, 0, { "/test-files/": TEST_FILES });
   // Without the background services chromium keeps trying the network, which this machine's
   // closed network refuses.
   const browser = await chromium.launch({
@@ -67,11 +70,11 @@ export async function canvasPixels(page) {
 }
 
 // Runs the native zarko-sim with args in build/data; returns its PNG folder and last line.
-export function runNativeSim(args) {
+export function runNativeSim(args, { png = true } = {}) {
   const pngs = mkdtempSync(join(tmpdir(), "zarko-web-"));
   const sim = join(NATIVE_BUILD, "zarko-sim");
-  const run = spawnSync(sim, [...args, "--data", join(NATIVE_BUILD, "data"), "--png", pngs],
-                        { encoding: "utf8" });
+  const run = spawnSync(sim, [...args, "--data", join(NATIVE_BUILD, "data"),
+                              ...(png ? ["--png", pngs] : [])], { encoding: "utf8" });
   if (run.status !== 0) throw new Error(`zarko-sim ${args.join(" ")}: ${run.stderr}`);
   return { pngs, lastLine: run.stdout.trim().split("\n").pop() };
 }
@@ -86,4 +89,17 @@ export function firstDifference(got, want, width = 320) {
     }
   }
   return got.length === want.length ? null : `length ${got.length}, want ${want.length}`;
+}
+
+const CRC_TABLE = Array.from({ length: 256 }, (_, i) => {
+  let c = i;
+  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+
+// zlib's CRC-32 of a string's bytes, as eight hex digits.
+export function crc32Hex(text) {
+  let c = 0xffffffff;
+  for (const b of Buffer.from(text, "latin1")) c = CRC_TABLE[(c ^ b) & 0xff] ^ (c >>> 8);
+  return ((c ^ 0xffffffff) >>> 0).toString(16).padStart(8, "0");
 }

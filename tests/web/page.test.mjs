@@ -1,10 +1,12 @@
 // page.test.mjs -- the page in headless chromium: the simulator mode draws zarko-sim's frames,
-// keys and gamepads reach the game's key table as set-1 bytes, pause, Escape, the page's own
-// buttons
+// demos play back and are checked, keys and gamepads reach the game's key table as set-1 bytes,
+// pause, Escape, the page's own buttons
 import assert from "node:assert/strict";
+import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
-import { canvasPixels, firstDifference, newPage, openBrowser, runNativeSim } from "./browser.mjs";
+import { canvasPixels, crc32Hex, firstDifference, newPage, openBrowser, ROOT, runNativeSim,
+         TEST_FILES } from "./browser.mjs";
 import { readPng } from "./png.mjs";
 
 let session;
@@ -65,6 +67,59 @@ describe("the simulator mode", () => {
       assert.equal(await frames(page), 0);
     }
     await page.context().close();
+  });
+});
+
+describe("demos", () => {
+  // A demo as a file the page can fetch; its address.
+  const offer = (name, text) => {
+    writeFileSync(join(TEST_FILES, name), text);
+    return "play=/test-files/" + name;
+  };
+  const played = async (query) => {
+    const page = await newPage(session);
+    await page.goto(session.url(query));
+    await page.waitForFunction(() => /^zarko: (demo|error)/.test(document.title), null,
+                               { timeout: 120000 });
+    const result = { title: await page.title(), frames: await frames(page),
+                     text: await page.textContent("#ended-text"), errors: page.errors };
+    await page.context().close();
+    return result;
+  };
+
+  test("a demo recorded by zarko-sim plays back equal at the game's pace", async () => {
+    const recorded = join(TEST_FILES, "recorded.demo");
+    runNativeSim(["--frames", "300", "--random-keys", "11", "--seed", "9", "--record", recorded],
+                 { png: false });
+    const r = await played("play=/test-files/recorded.demo");
+    assert.equal(r.title, "zarko: demo equal");
+    assert.equal(r.frames, 300);
+    assert.match(r.text, /300 frames, 5 checkpoints/);
+    assert.deepEqual(r.errors, []);
+  });
+
+  test("the whole level's replay plays back equal as fast as it goes", async () => {
+    const text = readFileSync(join(ROOT, "replays/full-level.demo"), "latin1");
+    const r = await played("sim&" + offer("full-level.demo", text));
+    assert.equal(r.title, "zarko: demo equal");
+    assert.equal(r.frames, Number(/^(\d+) end$/m.exec(text)[1]));
+  });
+
+  test("a changed checkpoint is found at its frame; a damaged demo is refused", async () => {
+    const text = readFileSync(join(ROOT, "replays/weave.demo"), "latin1");
+    // The checkpoint of frame 640 one off, the crc line made to match again.
+    const body = text.slice(0, text.lastIndexOf("crc "));
+    const changed = body.replace(/^640 check ([0-9a-f]{8})$/m,
+                                 (_, c) => `640 check ${((parseInt(c, 16) ^ 1) >>> 0).toString(16).padStart(8, "0")}`);
+    assert.notEqual(changed, body);
+    const differs = await played("sim&" + offer("changed.demo", changed + `crc ${crc32Hex(changed)}\n`));
+    assert.equal(differs.title, "zarko: demo differs at frame 640");
+
+    const cut = await played(offer("cut.demo", text.slice(0, text.length / 2)));
+    assert.equal(cut.title, "zarko: error");
+    assert.match(cut.errors.join(" ") + cut.text, /cannot be played/);
+    const missing = await played("play=/test-files/no-such.demo");
+    assert.equal(missing.title, "zarko: error");
   });
 });
 
