@@ -49,8 +49,11 @@ void refuseArtSource(const std::string& option, const std::string& path) {
     std::error_code ec;
     FileIdentity out = identify(path);
     for (const auto& e : std::filesystem::directory_iterator(artPath(""), ec))
-        if (identify(e.path().string()) == out)
-            throw UsageError{option + " " + path + ": is the art source " + e.path().string()};
+        if (identify(e.path().string()) == out) {
+            std::string what = option;
+            what += " " + path + ": is the art source ";
+            throw UsageError{what + e.path().string()};
+        }
 }
 
 void writeDataSet(const std::filesystem::path& dir, const Palette6& pal) {
