@@ -72,6 +72,13 @@ bool keepPlayerChoices(const SettingsFile& file, const WindowChoices& started,
     std::fprintf(stderr, "zarko: the settings are not saved: %s\n", error.c_str());
     return false;
 }
+// What the display-loss handler keeps: the settings with the window's last choices.
+const SettingsFile* settingsKept = nullptr;
+WindowChoices choicesAtStart;
+
+void keepChoicesWhenTheDisplayIsLost(const WindowChoices& last) {
+    if (settingsKept) keepPlayerChoices(*settingsKept, choicesAtStart, last);
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -135,6 +142,9 @@ int main(int argc, char** argv) {
     }
     loadIcon(options);
     if (loadNoteFont()) options.drawNote = drawNoteImage;
+    settingsKept = &file;
+    choicesAtStart = options.window;
+    options.keepOnDisplayLoss = keepChoicesWhenTheDisplayIsLost;
     WindowChoices ended = options.window;
     auto game = [&] {
         if (target) return recordGame("zarko", *target);

@@ -10,15 +10,17 @@
 
 namespace {
 const char* progName = "zarko";
-std::atomic<void (*)()> hook{nullptr};
+std::atomic<void (*)()> hook{nullptr}, windowKeeper{nullptr};
 
 // Xlib's types, without its headers: SDL loads the library itself, and so may this file.
 using XIOErrorHandler = int (*)(void* display);
 using XSetIOErrorHandlerFn = XIOErrorHandler (*)(XIOErrorHandler);
 
 int onConnectionLost(void*) {
-    std::fprintf(stderr, "%s: lost the display: the connection to the X server broke\n", progName);
+    // What is kept is written first, so the line is the last word.
+    if (void (*keep)() = windowKeeper.load()) keep();
     if (void (*h)() = hook.load()) h();
+    std::fprintf(stderr, "%s: lost the display: the connection to the X server broke\n", progName);
     std::fflush(stderr);
     // The game's thread is still running: no exit handlers, no static destructors.
     std::_Exit(1);
@@ -39,4 +41,8 @@ void watchForDisplayLoss(const char* prog) {
 
 void onDisplayLost(void (*h)()) {
     hook.store(h);
+}
+
+void keepWindowOnDisplayLoss(void (*keep)()) {
+    windowKeeper.store(keep);
 }

@@ -519,6 +519,13 @@ double cpuSeconds() {
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
            double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
+// Read by the display-loss handler, which runs on the window's thread, the one that sets them.
+WindowChoices lastChoices;
+void (*keepOnDisplayLoss)(const WindowChoices&) = nullptr;
+
+void keepChoicesOnDisplayLoss() {
+    if (keepOnDisplayLoss) keepOnDisplayLoss(lastChoices);
+}
 } // namespace
 
 int runWithSdl(const char* prog, const std::function<int()>& body, const WindowSetup& options,
@@ -575,7 +582,15 @@ int runWithSdl(const char* prog, const std::function<int()>& body, const WindowS
     });
     Presenter presenter{prog, *p, *window, options, plan};
     presenter.pointerMovedNs = steadyNowNs();
-    while (!finished.load()) presenter.step();
+    // The display can be lost in any step: the choices kept for that are the last step's.
+    lastChoices = presenter.chosen();
+    keepOnDisplayLoss = options.keepOnDisplayLoss;
+    keepWindowOnDisplayLoss(keepChoicesOnDisplayLoss);
+    while (!finished.load()) {
+        presenter.step();
+        lastChoices = presenter.chosen();
+    }
+    keepWindowOnDisplayLoss(nullptr);
     game.join();
     installPlatform(nullptr);
     presenter.devices.closeAll();

@@ -46,6 +46,9 @@ struct WindowSetup {
     // The retrace wait returns at once: the game runs as fast as game and presenter can (a
     // timed demo).
     bool unpaced = false;
+    // When the display is lost (display_loss.h), called with the window's choices as they last
+    // stood, to keep them before the program ends; nullptr: nothing to keep.
+    void (*keepOnDisplayLoss)(const WindowChoices& chosen) = nullptr;
 };
 
 // Runs body (the game) on its own thread with the sdl backend installed, while this thread
