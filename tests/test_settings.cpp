@@ -24,6 +24,7 @@ Parsed parse(std::vector<const char*> args) {
     std::vector<std::string> text = {"zarko"};
     text.insert(text.end(), args.begin(), args.end());
     std::vector<char*> argv;
+    argv.reserve(text.size());
     for (std::string& t : text) argv.push_back(t.data());
     Parsed p;
     testing::internal::CaptureStdout();
