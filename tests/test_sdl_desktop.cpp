@@ -100,6 +100,10 @@ pid_t startGame(const std::string& display, const fs::path& config) {
         setenv("DISPLAY", display.c_str(), 1);
         setenv("XDG_CONFIG_HOME", config.c_str(), 1); // the player's settings stay untouched
         unsetenv("ZARKO_DATA");
+        // Under the sanitizers: the X and D-Bus libraries SDL loads for a real display keep
+        // allocations to the end; the game's own are checked under the dummy driver.
+        std::string asan = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "";
+        setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
         alarm(60);
         execl(ZARKO_BUILD_DIR "/zarko", "zarko", static_cast<char*>(nullptr));
         _exit(121);

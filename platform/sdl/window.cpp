@@ -41,6 +41,18 @@ bool framedByWindowManager(SDL_Window* window) {
     return top > 0 || left > 0 || bottom > 0 || right > 0;
 }
 
+// The display's mode at the desktop's size nearest 70 Hz becomes the window's fullscreen mode,
+// where the display offers one within a hertz of it.
+bool useSeventyHertzMode(SDL_Window* window) {
+    SDL_DisplayMode wanted{}, closest{};
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetDesktopDisplayMode(display, &wanted) != 0) return false;
+    wanted.refresh_rate = 70;
+    if (!SDL_GetClosestDisplayMode(display, &wanted, &closest)) return false;
+    if (closest.refresh_rate < 69 || closest.refresh_rate > 71) return false;
+    return SDL_SetWindowDisplayMode(window, &closest) == 0;
+}
+
 // The note's pixel is as large as the picture's, and the note sits in its top left corner.
 struct NotePlacement {
     int scaleX, scaleY, x, y;
@@ -148,19 +160,11 @@ void GameWindow::setFullscreen(bool on, bool exclusive) {
         SDL_SetWindowFullscreen(window, 0);
         return;
     }
-    if (exclusive) {
-        SDL_DisplayMode wanted{}, closest{};
-        int display = SDL_GetWindowDisplayIndex(window);
-        if (display >= 0 && SDL_GetDesktopDisplayMode(display, &wanted) == 0) {
-            wanted.refresh_rate = 70;
-            if (SDL_GetClosestDisplayMode(display, &wanted, &closest) &&
-                SDL_SetWindowDisplayMode(window, &closest) == 0 &&
-                SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0)
-                return;
-        }
-    }
     if (framedByWindowManager(window)) {
         // A refusal leaves the window as it was; the game goes on either way.
+        if (exclusive && useSeventyHertzMode(window) &&
+            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0)
+            return;
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         return;
     }
