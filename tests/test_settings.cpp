@@ -1,11 +1,13 @@
 // test_settings.cpp -- zarko's command line, its settings file, and what a run keeps
 #include <SDL.h>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 #include "app/game_command_line.h"
@@ -302,4 +304,49 @@ TEST(PlayerChoices, OnlyWhatThePlayerChangedInTheGameIsKept) {
     ended = {false, 1000, 700, SCALING_WHOLE};
     EXPECT_EQ(withPlayerChoices(file, started, ended).window,
               (WindowChoices{false, 1000, 700, SCALING_ASPECT}));
+}
+
+namespace {
+struct GameRun {
+    int exitCode;
+    std::string out, err;
+};
+
+// The built game with its settings in dir (XDG_CONFIG_HOME), started in dir.
+GameRun runGame(const fs::path& dir, const std::string& args) {
+    std::string command = "cd '" + dir.string() + "' && XDG_CONFIG_HOME='" + dir.string() +
+                          "' '" ZARKO_BUILD_DIR "/zarko' " + args + " >out.txt 2>err.txt";
+    int status = std::system(command.c_str());
+    GameRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readText(dir / "out.txt"),
+              readText(dir / "err.txt")};
+    fs::remove(dir / "out.txt");
+    fs::remove(dir / "err.txt");
+    return r;
+}
+} // namespace
+
+TEST_F(SettingsFileTest, TheGameReportsADamagedFileOnceAndLeavesItAsItWas) {
+    const std::string damaged = "fullscreen = true\nscale = \"huge\"\n";
+    readWith(damaged);
+    GameRun r = runGame(dir, "--print-settings --fire toggle");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err,
+              "zarko: " + file.string() +
+                  ":2: scale: expected \"aspect\", \"integer\" or \"stretch\"; starting with "
+                  "the default settings\n");
+    EXPECT_NE(r.out.find("\nfullscreen = false\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nfire = \"toggle\"\n"), std::string::npos) << r.out;
+    EXPECT_EQ(readText(file), damaged);
+    EXPECT_FALSE(fs::exists(file.string() + ".bad"));
+
+    // --config names another file, from the folder the game was started in.
+    writeText(dir / "mine.toml", "scale = \"stretch\"\n");
+    r = runGame(dir, "--config mine.toml --print-settings");
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("\nscale = \"stretch\"\n"), std::string::npos) << r.out;
+
+    r = runGame(dir, "--size 1x1");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "zarko: --size: '1x1' is not WIDTHxHEIGHT, at least 320x200\n");
 }
