@@ -24,7 +24,6 @@ struct Font {
 // Image k is glyphs[k - 1], a solid rectangle.
 Font buildFont(const std::vector<Glyph>& glyphs) {
     std::vector<TestImage> images;
-    images.reserve(glyphs.size());
     for (const Glyph& g : glyphs) images.push_back(solidImage(g.w, g.h, g.colour));
     Font f;
     buildBank(f.bank, f.index, images);

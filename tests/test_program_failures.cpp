@@ -76,7 +76,6 @@ pid_t start(const fs::path& dir, const std::vector<std::string>& argv, const Sta
         }
         alarm(60);
         std::vector<char*> args;
-        args.reserve(argv.size() + 1);
         for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
         execv(args[0], args.data());
