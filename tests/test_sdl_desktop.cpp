@@ -111,28 +111,47 @@ pid_t startGame(const std::string& display, const fs::path& config) {
     return pid;
 }
 
-// The game's wait status once it has ended within limit; -1 if it has not (it is then killed).
-int endedWithin(pid_t pid, milliseconds limit) {
-    int status = 0;
-    if (within(limit, [&] { return waitpid(pid, &status, WNOHANG) == pid; })) return status;
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -1;
-}
+// What the test started, ended and removed however the test leaves.
+struct Started {
+    pid_t server = -1, game = -1;
+    Display* display = nullptr;
+    std::string folder;
+    ~Started() {
+        if (display) XCloseDisplay(display);
+        if (game > 0) {
+            kill(game, SIGKILL);
+            waitpid(game, nullptr, 0);
+        }
+        if (server > 0) {
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+        }
+        if (!folder.empty()) fs::remove_all(folder);
+    }
+    // The game's wait status once it has ended within limit; -1 if it has not.
+    int gameEndedWithin(milliseconds limit) {
+        int status = 0;
+        if (!within(limit, [&] { return waitpid(game, &status, WNOHANG) == game; })) return -1;
+        game = -1;
+        return status;
+    }
+};
 } // namespace
 
 TEST(SdlDesktop, UnmappedMappedFullscreenTwiceAndABurstOfFullscreenPressesThenEscape) {
     if (!fs::exists(ZARKO_BUILD_DIR "/zarko")) GTEST_SKIP() << "no windowed game in this build";
+    Started started;
     std::string display;
     std::string screen = std::to_string(SCREEN_W) + "x" + std::to_string(SCREEN_H) + "x24";
-    pid_t server = startXServer(display, screen.c_str());
-    if (server < 0) GTEST_SKIP() << "no Xvfb to play on";
+    started.server = startXServer(display, screen.c_str());
+    if (started.server < 0) GTEST_SKIP() << "no Xvfb to play on";
     std::string tmpl = (fs::temp_directory_path() / "zarko-desktop-XXXXXX").string();
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    pid_t game = startGame(display, tmpl);
+    started.folder = tmpl;
+    started.game = startGame(display, tmpl);
     Desktop x;
-    x.d = XOpenDisplay(display.c_str());
-    ASSERT_NE(x.d, nullptr);
+    x.d = started.display = XOpenDisplay(display.c_str());
+    ASSERT_NE(x.d, nullptr) << display;
     ASSERT_TRUE(within(seconds(20), [&] {
         x.w = findNamed(x.d, DefaultRootWindow(x.d), "zarko");
         return x.w && x.viewable();
@@ -162,11 +181,6 @@ TEST(SdlDesktop, UnmappedMappedFullscreenTwiceAndABurstOfFullscreenPressesThenEs
     // Forty presses at once wait behind nothing: Escape held after them ends the game.
     for (int i = 0; i < 40; ++i) x.tap(XK_F11);
     x.hold(XK_Escape);
-    int status = endedWithin(game, seconds(5));
+    int status = started.gameEndedWithin(seconds(5));
     EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-
-    XCloseDisplay(x.d);
-    kill(server, SIGTERM);
-    waitpid(server, nullptr, 0);
-    fs::remove_all(tmpl);
 }
