@@ -103,7 +103,9 @@ int run(const std::string& outDir, const std::vector<std::string>& preview,
         writePreview(preview[0], banks, readPaletteArt(artPath("palette.txt")), scale, only);
         return 0;
     }
-    refuseArtSource("OUTDIR", outDir);
+    for (const char* name : {"Kv.Pal", "ZarkoShp.Put", "ZarkEnem.Put", "ZarkLvl.Put",
+                             "ZarkoFnt.Put", "ZarkoEX.Put", "zarko.png"})
+        refuseArtSource("OUTDIR", (std::filesystem::path(outDir) / name).string());
     writeDataSet(outDir, readPaletteArt(artPath("palette.txt")));
     return 0;
 }
