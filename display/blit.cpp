@@ -92,13 +92,23 @@ template <class Rule> struct BlitOp {
 
 template <class Rule> void blit(uint8_t* dest, int16_t x, int16_t y, SpriteImage image, Rule rule) {
     const spriteclip::ImageView v = spriteclip::viewImage(image);
+    BlitOp<Rule> op{rule};
+    // Most tiles and sprites are at least a step wide, wholly on the surface and wholly in their
+    // bank: every row is a wide row, and nothing needs clipping.
+    if (v.width >= LANES && v.height > 0 && x >= 0 && y >= 0 && x + v.width <= SCREEN_WIDTH &&
+        y + v.height <= SCREEN_HEIGHT &&
+        spriteclip::HEADER_BYTES + std::ptrdiff_t(v.width) * v.height <= v.size) {
+        std::ptrdiff_t from = spriteclip::HEADER_BYTES, to = std::ptrdiff_t(y) * SCREEN_WIDTH + x;
+        for (int row = 0; row < v.height; ++row, from += v.width, to += SCREEN_WIDTH)
+            op.wide(v.bytes + from, dest + to, v.width);
+        return;
+    }
     Clip c;
     if (!spriteclip::clipRect(v.width, v.height, x, y, SCREEN_WIDTH, SCREEN_HEIGHT, c)) return;
     const Plane<const uint8_t> src{v.bytes, v.size, v.width,
                                    spriteclip::pixelOffset(v, c.srcCol, c.srcRow)};
     const Plane<uint8_t> dst{dest, PAGE_BYTES, SCREEN_WIDTH,
                              std::ptrdiff_t(c.dstRow) * SCREEN_WIDTH + c.dstCol};
-    BlitOp<Rule> op{rule};
     walkRows(src, dst, c.width, c.height, op);
 }
 
