@@ -61,10 +61,11 @@ void DemoRecorder::seedRandom(float seed) {
 
 void DemoRecorder::displayWritten() {
     inner.displayWritten();
-    uint32_t crc = pageCrc(inner.displayMemory());
+    // The page's crc is taken at the checkpoints only; the last frame's when the game ends.
+    bool checkpoint = (shown + 1) % DEMO_CHECK_EVERY == 0;
+    uint32_t crc = checkpoint ? pageCrc(inner.displayMemory()) : 0;
     std::lock_guard g(recordingLock);
-    lastCrc = crc;
-    if (++shown % DEMO_CHECK_EVERY == 0) recording.checkpoints[shown] = lastCrc;
+    if (++shown % DEMO_CHECK_EVERY == 0) recording.checkpoints[shown] = crc;
 }
 
 long DemoRecorder::framesShown() const {
@@ -72,14 +73,26 @@ long DemoRecorder::framesShown() const {
     return shown;
 }
 
+Demo DemoRecorder::endedAt(long last) const {
+    Demo d = recording;
+    d.lastFrame = last;
+    // What came after the last frame (a quit signal or a lost window in the middle of a frame)
+    // never reached a picture.
+    std::erase_if(d.keys, [&](const KeyEvent& k) { return k.frame > last; });
+    std::erase_if(d.clock, [&](const auto& c) { return c.first > last; });
+    std::erase_if(d.checkpoints, [&](const auto& c) { return c.first > last; });
+    return d;
+}
+
 Demo DemoRecorder::demo() const {
     std::lock_guard g(recordingLock);
-    Demo d = recording;
-    d.lastFrame = shown;
-    // What came after the last frame shown (a quit signal or a lost window in the middle of a
-    // frame) never reached a picture.
-    std::erase_if(d.keys, [&](const KeyEvent& k) { return k.frame > shown; });
-    std::erase_if(d.clock, [&](const auto& c) { return c.first > shown; });
-    if (shown > 0) d.checkpoints[shown] = lastCrc;
+    Demo d = endedAt(shown);
+    // The game has ended: display memory still holds its last frame.
+    if (shown > 0) d.checkpoints[shown] = pageCrc(inner.displayMemory());
     return d;
+}
+
+Demo DemoRecorder::demoSoFar() const {
+    std::lock_guard g(recordingLock);
+    return endedAt(shown - shown % DEMO_CHECK_EVERY);
 }

@@ -26,9 +26,11 @@ struct DemoRecorder : WrappedPlatform {
     void seedRandom(float seed) override;
     void displayWritten() override;
 
-    // The recording up to the last frame shown; safe from another thread while the game runs
-    // (a way out that cannot wait for the game to end).
+    // After the game: the recording up to the last frame shown.
     Demo demo() const;
+    // From another thread while the game runs (a way out that cannot wait for it to end): the
+    // recording up to the last checkpoint, a frame whose page crc was taken when it was shown.
+    Demo demoSoFar() const;
     long framesShown() const;
 
   protected:
@@ -37,11 +39,11 @@ struct DemoRecorder : WrappedPlatform {
 
   private:
     void handQueuedBytes();
+    Demo endedAt(long last) const;
 
     std::mutex queueLock;
     std::vector<uint8_t> queued;
     mutable std::mutex recordingLock; // what the game's thread records, for demo()
     Demo recording;
     long waits = 0, shown = 0;
-    uint32_t lastCrc = 0;
 };

@@ -72,7 +72,7 @@ int writeRecording(const char* prog, const Demo& recorded, DemoTarget& target, i
 void saveRecordingNow() {
     ActiveRecording* a = active.load();
     if (!a || a->claimed.exchange(true)) return;
-    writeRecording(a->prog, a->recorder.demo(), a->target, 0);
+    writeRecording(a->prog, a->recorder.demoSoFar(), a->target, 0);
 }
 
 int recordGame(const char* prog, DemoTarget& target) {

@@ -30,7 +30,8 @@ DemoTarget openDemoTarget(const std::string& path);
 int recordGame(const char* prog, DemoTarget& target);
 
 // For a way out that never returns (the display lost): writes the demo of the game being
-// recorded, as far as it got, as recordGame would. Does nothing when no game is recorded.
+// recorded as recordGame would, up to its last checkpoint (the frame being drawn cannot be
+// checked). Does nothing when no game is recorded.
 void saveRecordingNow();
 
 // Replays demo (read from path) and checks its checkpoints. timed: the last line is
