@@ -1,14 +1,38 @@
 // demo_file.cpp -- parsing, checksum and writing of demos and key scripts
 #include "app/demo_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
-#include <sstream>
 #include <zlib.h>
 
 namespace {
+// The words of a line, taken one at a time as an input stream's >> takes them: a failed take
+// leaves its string as it was and every later take fails too. (No iostreams: they would make the
+// page's download twice its size.)
+struct Words {
+    explicit Words(const std::string& line) : text(line) {}
+    Words& operator>>(std::string& word) {
+        std::size_t start = ok ? text.find_first_not_of(SPACE, at) : std::string::npos;
+        if (start == std::string::npos) {
+            ok = false;
+            return *this;
+        }
+        at = std::min(text.find_first_of(SPACE, start), text.size());
+        word = text.substr(start, at - start);
+        return *this;
+    }
+    explicit operator bool() const { return ok; }
+
+  private:
+    static constexpr const char* SPACE = " \t\n\v\f\r";
+    const std::string& text;
+    std::size_t at = 0;
+    bool ok = true;
+};
+
 constexpr const char* HEADER_WORD = "zarko-demo";
 constexpr size_t READINGS_PER_LINE = 8;
 
@@ -47,7 +71,7 @@ bool fail(DemoError& error, long line, std::string reason) {
 
 // "zarko-demo 1 seed N clock virtual S" or "zarko-demo 1 seed N clock recorded".
 bool parseHeader(const std::string& text, long lineNo, Demo& out, DemoError& error) {
-    std::istringstream words(text);
+    Words words(text);
     std::string magic, version, seedWord, seed, clockWord, kind, start, extra;
     words >> magic >> version;
     if (version != std::to_string(DEMO_FORMAT))
@@ -81,7 +105,7 @@ bool parseHeader(const std::string& text, long lineNo, Demo& out, DemoError& err
 bool parseBodyLine(std::string text, long lineNo, Demo& out, bool& endSeen, size_t& readingsSeen,
                    DemoError& error) {
     if (size_t hash = text.find('#'); hash != text.npos) text.erase(hash);
-    std::istringstream words(text);
+    Words words(text);
     std::string frameWord, what, extra;
     if (!(words >> frameWord)) return true;
     auto bad = [&](const std::string& reason) { return fail(error, lineNo, reason); };
@@ -201,7 +225,7 @@ void DemoReader::line(const std::string& text, bool newline) {
 bool DemoReader::finish(Demo& out, DemoError& error) {
     if (demo.hasHeader) {
         // The checksum first: a damaged demo is refused as such, not at the line it broke.
-        std::istringstream words(crcText);
+        Words words(crcText);
         std::string word, value, extra;
         uint32_t stated = 0;
         if (crcLine == 0 || !(words >> word >> value) || word != "crc" ||
