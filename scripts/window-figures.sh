@@ -3,8 +3,9 @@
 # one Xvfb: program + X server CPU, frames shown a second (X DAMAGE), first key press -> pixels
 # (XTEST press, DAMAGE reports, the ship's stripe moved), and zarko's --stats line.
 #
-#   scripts/window-figures.sh [BUILD_DIR] [SECONDS] [TRIALS]
+#   scripts/window-figures.sh [BUILD_DIR] [SECONDS] [TRIALS] [OTHER_ZARKO]
 #
+# OTHER_ZARKO, an older build's zarko, is measured too, without options, in the same run.
 # Needs Xvfb, xdotool and the build's zarko, zarko-sim, zarko-minimal-presenter and
 # zarko-key-to-pixels. Runs on a display of its own without a window manager; leaves nothing
 # running.
@@ -12,6 +13,7 @@ set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 seconds=${2:-10}
 trials=${3:-20}
+other=${4:-}
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -79,3 +81,4 @@ measure "minimal presenter" zarko-minimal-presenter \
   "$build/zarko-minimal-presenter" "$page" $((seconds + 60))
 measure "zarko" zarko "$build/zarko" --stats
 measure "zarko --pacing vrr" zarko "$build/zarko" --pacing vrr --stats
+if [ -n "$other" ]; then measure "zarko ($other)" zarko "$other"; fi
