@@ -37,14 +37,29 @@ try {
     firsts.push(await page.evaluate(() => window.zarkoFirstFrameMs));
     if (i < LOADS - 1) await page.context().close();
     else {
+      // Every frame's moment, from the page's own hook.
+      await page.evaluate(() => {
+        window.frameTimes = [];
+        const drawn = zarkoPage.framesDrawn;
+        zarkoPage.framesDrawn = (n) => { window.frameTimes.push(performance.now()); drawn(n); };
+      });
       const [f0, t0] = await page.evaluate(() => [window.zarkoFrames, performance.now()]);
       await page.waitForTimeout(LIVE_SECONDS * 1000);
       const [f1, t1] = await page.evaluate(() => [window.zarkoFrames, performance.now()]);
       const fps = ((f1 - f0) * 1000) / (t1 - t0);
+      const times = await page.evaluate(() => window.frameTimes);
+      const gaps = times.slice(1).map((t, i) => t - times[i]);
+      const mean = gaps.reduce((a, b) => a + b, 0) / gaps.length;
+      const sorted = [...gaps].sort((a, b) => a - b);
       console.log(`first frame: median ${median(firsts).toFixed(0)} ms after navigation ` +
                   `(${Math.min(...firsts).toFixed(0)}..${Math.max(...firsts).toFixed(0)} ms, ${LOADS} loads)`);
       console.log(`live: ${fps.toFixed(2)} frames/s over ${LIVE_SECONDS} s, ` +
                   `${(fps / RETRACE_HZ * 100).toFixed(2)}% of the ${RETRACE_HZ.toFixed(3)} Hz retrace`);
+      console.log(`live: frame interval mean ${mean.toFixed(3)} ms (the retrace's ` +
+                  `${(1000 / RETRACE_HZ).toFixed(3)} ms), 1st..99th percentile ` +
+                  `${sorted[Math.floor(gaps.length * 0.01)].toFixed(1)}..` +
+                  `${sorted[Math.floor(gaps.length * 0.99)].toFixed(1)} ms, longest ` +
+                  `${sorted.at(-1).toFixed(1)} ms`);
       await page.context().close();
     }
   }
