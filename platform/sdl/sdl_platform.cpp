@@ -510,6 +510,10 @@ struct Presenter {
         if (fresh) stats.frameShown(steadyNowNs());
         fresh = false;
         dirty = false;
+        // A renderer's present may have waited for the display's refresh: what came meanwhile
+        // is queued for the game's next tick now, not at the next pass.
+        if (!window.throughSurface())
+            while (SDL_PollEvent(&e)) handle(e);
     }
 };
 
