@@ -188,6 +188,7 @@ int runSimulation(const PageRun& run) {
                 secs > 0 ? double(p.framesShown) / secs : 0.0);
     std::fflush(stdout);
     pageTitle(rc == 0 ? "zarko: done" : "zarko: error");
+    if (rc != 0) pageEnded("The game stopped on an error.");
     return rc;
 }
 
