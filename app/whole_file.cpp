@@ -116,14 +116,14 @@ void WholeFile::write(const void* data, std::size_t n) {
     if (std::fwrite(data, 1, n, stream_) != n) raiseOutputError(path_, errno ? errno : EIO);
 }
 
-void WholeFile::finish() {
+void WholeFile::finish(bool sync) {
     if (finished_) return;
     if (!stream_) throw OutputError(path_ + ": closed before it was finished");
     errno = 0;
     bool ok = std::fflush(stream_) == 0 && !std::ferror(stream_);
     int err = errno ? errno : EIO;
     // A stream in place (a pipe, a terminal) cannot be synced, and need not be.
-    if (ok && !temp_.empty() && fsync(fileno(stream_)) != 0) ok = false, err = errno;
+    if (ok && sync && !temp_.empty() && fsync(fileno(stream_)) != 0) ok = false, err = errno;
     if (std::fclose(stream_) != 0 && ok) ok = false, err = errno;
     stream_ = nullptr;
     if (!ok) raiseOutputError(path_, err);
@@ -172,6 +172,16 @@ void WholeFile::discard() noexcept {
     temp_.clear();
     if (folder_ >= 0 && ownsFolder_) ::close(folder_);
     folder_ = -1;
+}
+
+void syncFolder(int folder, const std::string& shownAs) {
+    // syncfs takes no O_PATH descriptor.
+    int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) raiseOutputError(shownAs, errno);
+    bool ok = syncfs(fd) == 0;
+    int err = errno;
+    ::close(fd);
+    if (!ok) raiseOutputError(shownAs, err);
 }
 
 void reportFileSizeLimitAsError() {

@@ -42,8 +42,9 @@ class WholeFile {
     // OutputError naming the destination when the bytes cannot be written.
     void write(const void* data, std::size_t n);
     void write(const std::string& text) { write(text.data(), text.size()); }
-    // Flushes, syncs and closes the temporary file; OutputError when any step fails.
-    void finish();
+    // Flushes, syncs and closes the temporary file; OutputError when any step fails. Many files
+    // of one folder can leave the sync to one syncFolderOf before they are committed.
+    void finish(bool sync = true);
     // finish(), then renames into place, replacing what is there. OutputError on failure.
     void commit();
     // finish(), then renames into place unless something is there already: false then, and the
@@ -64,6 +65,10 @@ class WholeFile {
     std::FILE* stream_ = nullptr;
     bool finished_ = false;
 };
+
+// Puts everything written on the file system of folder (a descriptor) onto the disk: one sync
+// for many finished files instead of one each. OutputError naming shownAs on failure.
+void syncFolder(int folder, const std::string& shownAs);
 
 // SIGXFSZ ignored, so a write past the file-size limit fails with EFBIG like a full disk
 // instead of killing the program.

@@ -145,6 +145,7 @@ struct Outputs {
         }
         if (state) state->commit();
         if (map) map->commit();
+        if (!frames.empty()) syncFolder(pngFolder, frames.front().path());
         for (WholeFile& f : frames) f.commit();
     }
     void discard() {
@@ -223,7 +224,7 @@ int simulate(SimCommandLine& o) {
             std::string why =
                 writeIndexedPngTo(f.stream(), p.display.data(), SCREEN_WIDTH, SCREEN_HEIGHT, pal);
             if (!why.empty()) throw OutputError(f.path() + ": " + why);
-            f.finish();
+            f.finish(false); // synced all at once before they are committed
         }
     };
 
