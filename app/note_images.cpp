@@ -3,22 +3,42 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
 
 #include "display/image_bank.h"
 #include "font/text.h"
+#include "palette/palette.h"
 #include "platform/platform.h"
 #include "runtime/error.h"
 
 namespace {
 FontTable noteBank("noteFontBank"), noteIndex("noteFontIndex");
+// The palette file's colours, widened to 8 bits as the window shows the registers.
+std::array<std::array<uint8_t, 3>, 256> noteColours{};
 bool loaded = false;
+
+bool readNoteColours(const std::string& paletteFile) {
+    std::ifstream in(paletteFile, std::ios::binary);
+    std::array<char, 1024> records{};
+    if (!in.read(records.data(), records.size())) return false;
+    for (std::size_t i = 0; i < 256; ++i) {
+        int16_t rgb[3];
+        decodePaletteRecord(reinterpret_cast<const uint8_t*>(records.data()) + 4 * i, rgb[0],
+                            rgb[1], rgb[2]);
+        for (int c = 0; c < 3; ++c) {
+            int v = rgb[c] & 63;
+            noteColours[i][std::size_t(c)] = uint8_t(v << 2 | v >> 4);
+        }
+    }
+    return true;
+}
 } // namespace
 
-bool loadNoteFont(const std::string& fontFile) {
+bool loadNoteFont(const std::string& fontFile, const std::string& paletteFile) {
     try {
         loadImageArray(fontFile, noteBank);
         buildImageIndex(noteBank, noteIndex);
-        loaded = true;
+        loaded = readNoteColours(paletteFile);
     } catch (const RuntimeError&) { loaded = false; }
     return loaded;
 }
@@ -40,23 +60,17 @@ NoteImage drawNoteImage(const std::string& text) {
             }
     if (right == 0) return {};
     NoteImage img;
-    // One more column and row for the shadow, and the margin on every side.
-    img.width = right + 3;
-    img.height = bottom + 3;
+    // The glyphs carry their own shading and shadow; a margin of one pixel on every side.
+    img.width = right + 2;
+    img.height = bottom + 2;
     img.rgba.assign(size_t(img.width) * size_t(img.height) * 4, 0);
-    auto ink = [&](int x, int y) {
-        return x >= 0 && y >= 0 && x < SCREEN_WIDTH && y < SCREEN_HEIGHT &&
-               page[size_t(y) * SCREEN_WIDTH + size_t(x)] != 0;
-    };
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) {
+            uint8_t ink = page[size_t(y) * SCREEN_WIDTH + size_t(x)];
+            if (ink == 0) continue;
             uint8_t* px = &img.rgba[(size_t(y) * size_t(img.width) + size_t(x)) * 4];
-            if (ink(x, y)) {
-                px[0] = px[1] = px[2] = 255;
-                px[3] = 255;
-            } else if (ink(x - 1, y - 1)) {
-                px[3] = 255; // the shadow, black
-            }
+            for (std::size_t c = 0; c < 3; ++c) px[c] = noteColours[ink][c];
+            px[3] = 255;
         }
     return img;
 }

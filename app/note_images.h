@@ -5,11 +5,12 @@
 
 #include "platform/sdl/notes.h"
 
-// Loads the glyphs from the font bank file (ZarkoFnt.Put) in the current folder. False when it
-// cannot be read: the game then shows no notes, and says nothing, as its own start-up reports
-// a bad font file.
-bool loadNoteFont(const std::string& fontFile = "ZarkoFnt.Put");
+// Loads the glyphs from the font bank file and their colours from the palette file in the
+// current folder. False when either cannot be read: the game then shows no notes, and says
+// nothing, as its own start-up reports a bad data file.
+bool loadNoteFont(const std::string& fontFile = "ZarkoFnt.Put",
+                  const std::string& paletteFile = "Kv.Pal");
 
-// text in white glyphs with a black shadow one pixel down and right, on a clear background;
-// an empty image for a text the font cannot draw, or before loadNoteFont succeeded.
+// text in the font's own colours, as the status line shows them, on a clear background; an
+// empty image for a text the font cannot draw, or before loadNoteFont succeeded.
 NoteImage drawNoteImage(const std::string& text);

@@ -29,6 +29,9 @@ void writePalette(const PaletteBlock& block);
 // name would read the built-in palette list, which the game does not define: "Out of DATA".
 // Called by loadAssets at start-up with "Kv.Pal".
 void loadPalette(std::string& name);
+// One 4-byte record of a long palette file as loadPalette reads it: the three components it
+// writes to the registers (of which they keep the low 6 bits).
+void decodePaletteRecord(const uint8_t* record, int16_t& red, int16_t& green, int16_t& blue);
 // Reads a 768-byte RGB file through the lowest free file number into block and, when apply is
 // non-zero, into the registers. A name without "." gets ".RGB" appended, written back. A file
 // shorter than 768 bytes (a missing one is created empty) changes neither.

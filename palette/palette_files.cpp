@@ -31,20 +31,27 @@ void loadPalette(std::string& name) {
 
     ColourRegisters& dac = platform().dac;
     for (std::size_t i = 0; i < 256; ++i) {
-        // Decoded by division, as the record was built by multiplication: with a fourth byte of
-        // 80h or more the record is negative and its low bytes come out shifted.
-        int32_t v = littleEndian32(records + 4 * i);
-        int32_t blue = v / 65536;
-        v -= blue * 65536;
-        int32_t green = v / 256;
-        v -= green * 256;
-        int32_t red = v;
+        int16_t red, green, blue;
+        decodePaletteRecord(records + 4 * i, red, green, blue);
         dac.setWriteIndex(uint8_t(i));
-        dac.writeComponent(int16_t(red & 0xFF));
-        dac.writeComponent(int16_t(green & 0xFF));
-        dac.writeComponent(int16_t(blue & 0xFF));
+        dac.writeComponent(red);
+        dac.writeComponent(green);
+        dac.writeComponent(blue);
     }
     closeAllFiles();
+}
+
+void decodePaletteRecord(const uint8_t* record, int16_t& red, int16_t& green, int16_t& blue) {
+    // Decoded by division, as the record was built by multiplication: with a fourth byte of 80h
+    // or more the record is negative and its low bytes come out shifted.
+    int32_t v = littleEndian32(record);
+    int32_t b = v / 65536;
+    v -= b * 65536;
+    int32_t g = v / 256;
+    v -= g * 256;
+    red = int16_t(v & 0xFF);
+    green = int16_t(g & 0xFF);
+    blue = int16_t(b & 0xFF);
 }
 
 void loadRgbPalette(std::string& name, PaletteBlock& block, int16_t apply) {
