@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "display/image_bank.h"
 #include "display/sprite.h"
-#include "game/banks.h"
 #include "runtime/numbers.h"
 
 namespace {

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
+#include "display/image_bank.h"
 #include "display/page.h"
 #include "display/sprite.h"
 #include "game/actors.h"
-#include "game/banks.h"
 #include "game/map_layers.h"
 #include "game/shots.h"
 #include "runtime/numbers.h"

@@ -1,10 +1,10 @@
 // map_layers.cpp -- drawing the three tile layers and creating the enemies of the entering column
 #include "game/map_layers.h"
 
+#include "display/image_bank.h"
 #include "display/page.h"
 #include "display/sprite.h"
 #include "game/actors.h"
-#include "game/banks.h"
 
 namespace {
 constexpr int SCENERY_COLUMNS = 145;

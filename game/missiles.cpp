@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "display/image_bank.h"
 #include "display/sprite.h"
-#include "game/banks.h"
 #include "runtime/numbers.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // player.cpp -- the player's ship: start values, the input step, drawing ship and weapons
 #include "game/player.h"
 
+#include "display/image_bank.h"
 #include "display/sprite.h"
-#include "game/banks.h"
 #include "game/missiles.h"
 #include "game/shots.h"
 #include "input/keyboard.h"

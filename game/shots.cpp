@@ -1,8 +1,8 @@
 // shots.cpp -- the straight shots of the ship and its options, and the sparks they become
 #include "game/shots.h"
 
+#include "display/image_bank.h"
 #include "display/sprite.h"
-#include "game/banks.h"
 #include "runtime/numbers.h"
 
 namespace {
