@@ -4,16 +4,14 @@
 #include <bit>
 
 namespace {
-enum KeyKind : uint8_t { KEY_NONE, KEY_PLAIN, KEY_E0, KEY_PRINT_SCREEN, KEY_PAUSE };
-
 struct KeyCode {
     SDL_Scancode scancode;
     uint8_t make;
-    KeyKind kind;
+    ScanKind kind;
 };
 
-constexpr KeyKind P = KEY_PLAIN;
-constexpr KeyKind E = KEY_E0;
+constexpr ScanKind P = SCAN_PLAIN;
+constexpr ScanKind E = SCAN_E0;
 
 // Read like a 102-key keyboard: main block row by row, then the cursor block, then the keypad.
 // E marks the keys sent after an E0h prefix.
@@ -26,9 +24,9 @@ constexpr KeyCode KEYS[] = {
     {SDL_SCANCODE_F7, 0x41, P}, {SDL_SCANCODE_F8, 0x42, P},
     {SDL_SCANCODE_F9, 0x43, P}, {SDL_SCANCODE_F10, 0x44, P},
     {SDL_SCANCODE_F11, 0x57, P}, {SDL_SCANCODE_F12, 0x58, P},
-    {SDL_SCANCODE_PRINTSCREEN, 0x37, KEY_PRINT_SCREEN},
+    {SDL_SCANCODE_PRINTSCREEN, 0x37, SCAN_PRINT_SCREEN},
     {SDL_SCANCODE_SCROLLLOCK, 0x46, P},
-    {SDL_SCANCODE_PAUSE, 0x45, KEY_PAUSE},
+    {SDL_SCANCODE_PAUSE, 0x45, SCAN_PAUSE},
 
     {SDL_SCANCODE_GRAVE, 0x29, P},
     {SDL_SCANCODE_1, 0x02, P}, {SDL_SCANCODE_2, 0x03, P},
@@ -92,38 +90,18 @@ constexpr KeyCode KEYS[] = {
 
 constexpr std::array<KeyCode, SDL_NUM_SCANCODES> byScancode() {
     std::array<KeyCode, SDL_NUM_SCANCODES> t{};
-    for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) t[sc] = {SDL_Scancode(sc), 0, KEY_NONE};
+    for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) t[sc] = {SDL_Scancode(sc), 0, SCAN_NONE};
     for (const KeyCode& k : KEYS) t[k.scancode] = k;
     return t;
 }
 constexpr auto KEY_CODES = byScancode();
 
-KeyBytes bytesOf(std::initializer_list<uint8_t> list) {
-    KeyBytes b;
-    for (uint8_t v : list) b.bytes[b.count++] = v;
-    return b;
-}
 } // namespace
 
 KeyBytes keyEventBytes(SDL_Scancode scancode, bool pressed) {
     if (int(scancode) < 0 || int(scancode) >= SDL_NUM_SCANCODES) return {};
     const KeyCode& k = KEY_CODES[scancode];
-    uint8_t code = pressed ? k.make : uint8_t(k.make | 0x80);
-    switch (k.kind) {
-    case KEY_NONE:
-        return {};
-    case KEY_PLAIN:
-        return bytesOf({code});
-    case KEY_E0:
-        return bytesOf({0xE0, code});
-    // Print Screen arrives wrapped in a fake Left Shift, as the keyboard sends it.
-    case KEY_PRINT_SCREEN:
-        return pressed ? bytesOf({0xE0, 0x2A, 0xE0, 0x37}) : bytesOf({0xE0, 0xB7, 0xE0, 0xAA});
-    // Pause sends press and release together on the press and nothing on the release.
-    case KEY_PAUSE:
-        return pressed ? bytesOf({0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}) : KeyBytes{};
-    }
-    return {};
+    return scanCodeBytes(k.kind, k.make, pressed);
 }
 
 void addBytes(KeyBytesList& list, const KeyBytes& b) {

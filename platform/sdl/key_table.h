@@ -12,13 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/scan_codes.h"
 #include "platform/sdl/bindings.h"
-
-// Up to six bytes: Pause sends E1 1D 45 E1 9D C5.
-struct KeyBytes {
-    uint8_t count = 0;
-    std::array<uint8_t, 6> bytes{};
-};
 
 // The bytes for one press or release of a key; none for keys the PC keyboard does not have.
 KeyBytes keyEventBytes(SDL_Scancode scancode, bool pressed);

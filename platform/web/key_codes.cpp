@@ -1,19 +1,15 @@
 // key_codes.cpp -- the one table from KeyboardEvent.code to set-1 make codes
 #include "platform/web/key_codes.h"
 
-#include <initializer_list>
-
 namespace {
-enum KeyKind : uint8_t { KEY_PLAIN, KEY_E0, KEY_PRINT_SCREEN };
-
 struct KeyCode {
     std::string_view code;
     uint8_t make;
-    KeyKind kind;
+    ScanKind kind;
 };
 
-constexpr KeyKind P = KEY_PLAIN;
-constexpr KeyKind E = KEY_E0;
+constexpr ScanKind P = SCAN_PLAIN;
+constexpr ScanKind E = SCAN_E0;
 
 // Read like a 102-key keyboard: main block row by row, then the cursor block, then the keypad.
 // E marks the keys sent after an E0h prefix. Pause is the page's own key (see pageKeyOf).
@@ -23,7 +19,7 @@ constexpr KeyCode KEYS[] = {
     {"F1", 0x3B, P}, {"F2", 0x3C, P}, {"F3", 0x3D, P}, {"F4", 0x3E, P},
     {"F5", 0x3F, P}, {"F6", 0x40, P}, {"F7", 0x41, P}, {"F8", 0x42, P},
     {"F9", 0x43, P}, {"F10", 0x44, P}, {"F11", 0x57, P}, {"F12", 0x58, P},
-    {"PrintScreen", 0x37, KEY_PRINT_SCREEN}, {"ScrollLock", 0x46, P},
+    {"PrintScreen", 0x37, SCAN_PRINT_SCREEN}, {"ScrollLock", 0x46, P},
 
     {"Backquote", 0x29, P},
     {"Digit1", 0x02, P}, {"Digit2", 0x03, P}, {"Digit3", 0x04, P}, {"Digit4", 0x05, P},
@@ -70,11 +66,6 @@ constexpr KeyCode KEYS[] = {
     // clang-format on
 };
 
-ScanBytes bytesOf(std::initializer_list<uint8_t> list) {
-    ScanBytes b;
-    for (uint8_t v : list) b.bytes[b.count++] = v;
-    return b;
-}
 } // namespace
 
 const int WEB_KEY_COUNT = int(std::size(KEYS));
@@ -85,20 +76,9 @@ int webKeyOf(std::string_view code) {
     return -1;
 }
 
-ScanBytes webKeyBytes(int key, bool pressed) {
+KeyBytes webKeyBytes(int key, bool pressed) {
     if (key < 0 || key >= WEB_KEY_COUNT) return {};
-    const KeyCode& k = KEYS[key];
-    uint8_t code = pressed ? k.make : uint8_t(k.make | 0x80);
-    switch (k.kind) {
-    case KEY_PLAIN:
-        return bytesOf({code});
-    case KEY_E0:
-        return bytesOf({0xE0, code});
-    // Print Screen arrives wrapped in a fake Left Shift, as the keyboard sends it.
-    case KEY_PRINT_SCREEN:
-        return pressed ? bytesOf({0xE0, 0x2A, 0xE0, 0x37}) : bytesOf({0xE0, 0xB7, 0xE0, 0xAA});
-    }
-    return {};
+    return scanCodeBytes(KEYS[key].kind, KEYS[key].make, pressed);
 }
 
 PageKey pageKeyOf(std::string_view code, bool alt) {

@@ -10,18 +10,14 @@
 #include <cstdint>
 #include <string_view>
 
-// Up to four bytes: Print Screen sends E0 2A E0 37.
-struct ScanBytes {
-    uint8_t count = 0;
-    std::array<uint8_t, 4> bytes{};
-};
+#include "platform/scan_codes.h"
 
 // How many keys the table knows; a key is 0..WEB_KEY_COUNT-1.
 extern const int WEB_KEY_COUNT;
 // The key for a KeyboardEvent.code, or -1 for one the PC keyboard does not have.
 int webKeyOf(std::string_view code);
 // The bytes for one press or release of a key; none for -1.
-ScanBytes webKeyBytes(int key, bool pressed);
+KeyBytes webKeyBytes(int key, bool pressed);
 
 // Keys that belong to the page, never to the game: F11 and Alt+Enter toggle fullscreen, F10
 // cycles the scaling, F12 saves a screenshot, Pause and P pause.

@@ -7,26 +7,26 @@ static bool known(int key) {
     return key >= 0 && key < WEB_KEY_COUNT;
 }
 
-ScanBytes KeyHolders::press(int key) {
+KeyBytes KeyHolders::press(int key) {
     if (!known(key)) return {};
     held[std::size_t(key)] = true;
     return webKeyBytes(key, true);
 }
 
-ScanBytes KeyHolders::release(int key) {
+KeyBytes KeyHolders::release(int key) {
     if (!known(key) || !held[std::size_t(key)]) return {};
     held[std::size_t(key)] = false;
-    return pads[std::size_t(key)] ? ScanBytes{} : webKeyBytes(key, false);
+    return pads[std::size_t(key)] ? KeyBytes{} : webKeyBytes(key, false);
 }
 
-ScanBytes KeyHolders::padHold(int key) {
+KeyBytes KeyHolders::padHold(int key) {
     if (!known(key)) return {};
     ++pads[std::size_t(key)];
     return webKeyBytes(key, true);
 }
 
-ScanBytes KeyHolders::padLetGo(int key) {
+KeyBytes KeyHolders::padLetGo(int key) {
     if (!known(key) || pads[std::size_t(key)] == 0) return {};
     --pads[std::size_t(key)];
-    return pads[std::size_t(key)] || held[std::size_t(key)] ? ScanBytes{} : webKeyBytes(key, false);
+    return pads[std::size_t(key)] || held[std::size_t(key)] ? KeyBytes{} : webKeyBytes(key, false);
 }

@@ -14,13 +14,13 @@ struct KeyHolders {
     KeyHolders();
 
     // A keyboard press or auto-repeat: the make bytes, and the keyboard holds the key.
-    ScanBytes press(int key);
+    KeyBytes press(int key);
     // A keyboard release: the break bytes, only for a key the keyboard held and no pad holds.
-    ScanBytes release(int key);
+    KeyBytes release(int key);
     // A pad takes hold of a key: the make bytes.
-    ScanBytes padHold(int key);
+    KeyBytes padHold(int key);
     // A pad lets go of a key it held: the break bytes once nobody holds the key any more.
-    ScanBytes padLetGo(int key);
+    KeyBytes padLetGo(int key);
     // The page lost focus: the keyboard lets go of every key it holds, in table order.
     template <class Emit> void releaseAll(Emit&& emit) {
         for (int k = 0; k < int(held.size()); ++k)

@@ -28,7 +28,7 @@ struct WebPlatform : Platform {
     float randomUnit() override { return random.next(); }
     void displayWritten() override;
 
-    void deliver(const ScanBytes& b);
+    void deliver(const KeyBytes& b);
     void readPads();
     bool paused() const { return hidden || pauseKey; }
     void present();
@@ -50,7 +50,7 @@ struct WebPlatform : Platform {
 
 WebPlatform* active = nullptr;
 
-void WebPlatform::deliver(const ScanBytes& b) {
+void WebPlatform::deliver(const KeyBytes& b) {
     if (!b.count) return;
     pageKeyBytes(b.bytes.data(), b.count);
     for (int i = 0; i < b.count; ++i) deliverKeyByte(b.bytes[std::size_t(i)]);
@@ -83,7 +83,7 @@ void WebPlatform::readPads() {
                 r.stickY = e.axis[1];
             }
         }
-        if (pads.update(keys, i, r, [&](const ScanBytes& b) { deliver(b); })) pauseKey = !pauseKey;
+        if (pads.update(keys, i, r, [&](const KeyBytes& b) { deliver(b); })) pauseKey = !pauseKey;
     }
 }
 
@@ -144,7 +144,7 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
 
 // Keys held when the page goes away would stay down in the game: let go of them all.
 void releaseKeys() {
-    active->keys.releaseAll([](const ScanBytes& b) { active->deliver(b); });
+    active->keys.releaseAll([](const KeyBytes& b) { active->deliver(b); });
 }
 
 EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void*) {
