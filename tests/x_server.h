@@ -1,6 +1,8 @@
 // x_server.h -- an Xvfb of the test's own, for the windowed game on a real X server
 #pragma once
 
+#include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <string>
 #include <sys/wait.h>
@@ -24,14 +26,22 @@ inline pid_t startXServer(std::string& display, const char* screen = "640x480x24
         _exit(121);
     }
     ::close(fds[1]);
-    char number[16] = {};
-    ssize_t n = read(fds[0], number, sizeof number - 1);
+    // The number and its newline come in two writes: the pipe stays open until the newline,
+    // since Xvfb ends itself when it cannot write it.
+    std::string number;
+    char c = 0;
+    for (;;) {
+        ssize_t n = read(fds[0], &c, 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n != 1 || c == '\n') break;
+        number += c;
+    }
     ::close(fds[0]);
-    if (n <= 0) {
+    if (number.empty() || c != '\n') {
+        kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
         return -1;
     }
-    display = ":" + std::string(number, std::size_t(n));
-    if (!display.empty() && display.back() == '\n') display.pop_back();
+    display = ":" + number;
     return pid;
 }
