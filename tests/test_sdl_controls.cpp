@@ -59,6 +59,13 @@ void waitFrames(long n) {
 }
 
 std::atomic<long> pausedFirst{-1}, pausedLast{-1};
+std::atomic<bool> pausedNoteDrawn{false};
+
+// The presenter draws "PAUSED" once the pause has shut the game's gate.
+NoteImage drawNote(const std::string& text) {
+    if (text == NoteBoard::PAUSED_TEXT) pausedNoteDrawn = true;
+    return {1, 1, {0, 0, 0, 0}};
+}
 
 // P pauses; the frames are counted twice while paused; then either P goes on and Escape
 // ends, or Escape alone ends the pause and the game.
@@ -66,7 +73,10 @@ template <bool UNPAUSE_FIRST> void pauseAndEnd() {
     waitFrames(3);
     pushKey(true, SDL_SCANCODE_P);
     pushKey(false, SDL_SCANCODE_P);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!pausedNoteDrawn.load() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!pausedNoteDrawn.load()) return pushKey(true, SDL_SCANCODE_ESCAPE);
     pausedFirst = retraces.load();
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     pausedLast = retraces.load();
@@ -117,9 +127,12 @@ TEST(SdlControls, PauseStopsTheFramesUntilPressedAgainAndQuittingEndsIt) {
         SCOPED_TRACE(unpauseFirst ? "Pause again, then Escape" : "Escape while paused");
         reset();
         pausedFirst = pausedLast = -1;
+        pausedNoteDrawn = false;
         auto game = unpauseFirst ? [] { return playUntilEscape(pauseAndEnd<true>); }
                                  : [] { return playUntilEscape(pauseAndEnd<false>); };
-        EXPECT_EQ(runWithSdl("test", game), 0);
+        WindowSetup setup;
+        setup.drawNote = drawNote;
+        EXPECT_EQ(runWithSdl("test", game, setup), 0);
         ASSERT_GE(pausedFirst.load(), 0);
         // 150 ms is ten retraces; while paused at most the one under way returned.
         EXPECT_LE(pausedLast.load() - pausedFirst.load(), 1);

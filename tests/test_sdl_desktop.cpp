@@ -38,6 +38,13 @@ Window findNamed(Display* d, Window w, const char* name) {
     return found;
 }
 
+// The game's windows come and go while the test looks (SDL remakes a window for its renderer):
+// a request about one that went away fails, and the caller looks again, instead of Xlib's own
+// handler ending the test process.
+int ignoreError(Display*, XErrorEvent*) {
+    return 0;
+}
+
 // Polls until done() or the time is up; false on time up.
 bool within(milliseconds limit, const std::function<bool()>& done) {
     auto end = steady_clock::now() + limit;
@@ -52,15 +59,18 @@ struct Desktop {
     Display* d = nullptr;
     Window w = 0;
 
+    // The game's window as it stands now; 0 while there is none.
+    Window find() { return w = findNamed(d, DefaultRootWindow(d), "zarko"); }
     XWindowAttributes attributes() const {
         XWindowAttributes a{};
-        XGetWindowAttributes(d, w, &a);
+        if (!w || !XGetWindowAttributes(d, w, &a)) a.map_state = IsUnmapped;
         return a;
     }
     bool viewable() const { return attributes().map_state == IsViewable; }
     // A checksum of what the window shows.
     uint64_t picture() const {
         XWindowAttributes a = attributes();
+        if (a.map_state != IsViewable) return 0;
         XImage* img =
             XGetImage(d, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
         if (!img) return 0;
@@ -85,7 +95,21 @@ struct Desktop {
     }
     bool sized(int width, int height) const {
         XWindowAttributes a = attributes();
-        return a.width == width && a.height == height;
+        return a.map_state == IsViewable && a.width == width && a.height == height;
+    }
+    // The picture changes twice within limit: the game draws into the window, not just its
+    // first frame.
+    bool movesWithin(milliseconds limit) {
+        auto end = steady_clock::now() + limit;
+        uint64_t last = picture();
+        for (int changes = 0; changes < 2;) {
+            if (steady_clock::now() >= end) return false;
+            std::this_thread::sleep_for(milliseconds(10));
+            uint64_t now = picture();
+            if (now != last && now != 0) ++changes;
+            last = now;
+        }
+        return true;
     }
 };
 
@@ -104,7 +128,7 @@ pid_t startGame(const std::string& display, const fs::path& config) {
         // allocations to the end; the game's own are checked under the dummy driver.
         std::string asan = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "";
         setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
-        alarm(60);
+        alarm(120);
         execl(ZARKO_BUILD_DIR "/zarko", "zarko", static_cast<char*>(nullptr));
         _exit(121);
     }
@@ -152,12 +176,14 @@ TEST(SdlDesktop, UnmappedMappedFullscreenTwiceAndABurstOfFullscreenPressesThenEs
     Desktop x;
     x.d = started.display = XOpenDisplay(display.c_str());
     ASSERT_NE(x.d, nullptr) << display;
-    ASSERT_TRUE(within(seconds(20), [&] {
-        x.w = findNamed(x.d, DefaultRootWindow(x.d), "zarko");
-        return x.w && x.viewable();
-    }));
+    XSetErrorHandler(ignoreError);
+    // Under load the game may take long to start: every wait below is for its condition, with
+    // a bound far above what it takes.
+    ASSERT_TRUE(within(seconds(60), [&] { return x.find() && x.viewable(); }));
+    ASSERT_TRUE(x.movesWithin(seconds(30)));
+    // Without a window manager the keys go to the window under the pointer.
     XTestFakeMotionEvent(x.d, -1, SCREEN_W / 2, SCREEN_H / 2, CurrentTime);
-    std::this_thread::sleep_for(milliseconds(500));
+    XSync(x.d, False);
 
     // Unmapped from outside, the window stays unmapped: the game never shows it by itself.
     XUnmapWindow(x.d, x.w);
@@ -167,20 +193,19 @@ TEST(SdlDesktop, UnmappedMappedFullscreenTwiceAndABurstOfFullscreenPressesThenEs
     // Mapped again, the picture moves.
     XMapWindow(x.d, x.w);
     XFlush(x.d);
-    ASSERT_TRUE(within(seconds(5), [&] { return x.viewable(); }));
-    std::this_thread::sleep_for(milliseconds(300));
-    uint64_t before = x.picture();
-    EXPECT_TRUE(within(seconds(3), [&] { return x.picture() != before; }));
+    ASSERT_TRUE(within(seconds(30), [&] { return x.viewable(); }));
+    EXPECT_TRUE(x.movesWithin(seconds(30)));
 
     // Without a window manager fullscreen covers the screen, and comes back to the window.
     x.tap(XK_F11);
-    EXPECT_TRUE(within(seconds(3), [&] { return x.sized(SCREEN_W, SCREEN_H); }));
+    EXPECT_TRUE(within(seconds(30), [&] { return x.find() && x.sized(SCREEN_W, SCREEN_H); }));
     x.tap(XK_F11);
-    EXPECT_TRUE(within(seconds(3), [&] { return x.sized(960, 720); }));
+    EXPECT_TRUE(within(seconds(30), [&] { return x.find() && x.sized(960, 720); }));
 
-    // Forty presses at once wait behind nothing: Escape held after them ends the game.
+    // Forty presses at once wait behind nothing: Escape held after them ends the game, where
+    // forty fullscreen changes one after another would take twelve seconds.
     for (int i = 0; i < 40; ++i) x.tap(XK_F11);
     x.hold(XK_Escape);
-    int status = started.gameEndedWithin(seconds(5));
+    int status = started.gameEndedWithin(seconds(10));
     EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }

@@ -14,6 +14,7 @@
 #include "platform/quit_signal.h"
 #include "tests/guarded_run.h"
 #include "tests/x_server.h"
+#include "tests/x_window.h"
 
 #if __has_include(<SDL.h>)
 #include <SDL.h>
@@ -280,6 +281,7 @@ TEST(WaysOutDeathTest, TheWindowsCloseButtonEndsTheGameLikeEscape) {
         testing::ExitedWithCode(0), "");
 }
 
+#ifdef ZARKO_TEST_X11
 // The X server going away under the window: one line of the game's, exit 1, nothing of Xlib's.
 TEST(WaysOut, TheWindowedGameSaysOneLineWhenItLosesItsDisplay) {
     if (!fs::exists(ZARKO_BUILD_DIR "/zarko")) GTEST_SKIP() << "no windowed game in this build";
@@ -304,16 +306,18 @@ TEST(WaysOut, TheWindowedGameSaysOneLineWhenItLosesItsDisplay) {
         execl(ZARKO_BUILD_DIR "/zarko", "zarko", static_cast<char*>(nullptr));
         _exit(121);
     }
-    for (int i = 0; i < 500 && !runsSeveralThreads(game); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The display goes only once the game's window shows on it: earlier, the game could not
+    // open a window at all, which is another way out.
+    bool shown = windowViewableWithin(display, std::chrono::seconds(60));
     kill(server, SIGTERM);
     waitpid(server, nullptr, 0);
     int status = 0;
     waitpid(game, &status, 0);
+    ASSERT_TRUE(shown) << "no window shown: " << readAll(errFile);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(readAll(errFile), "zarko: lost the display: the connection to the X server broke\n");
     fs::remove_all(tmpl);
 }
+#endif
 #endif
