@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,9 @@ void watchForDisplayLoss(const char* prog) {
     progName = prog;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || std::strcmp(driver, "x11") != 0) return;
+    // Xlib writes to a connection whose server has gone: the write must fail and reach the
+    // handler below, not end the game by SIGPIPE with no word said.
+    std::signal(SIGPIPE, SIG_IGN);
     // The library SDL opened, found without loading it again.
     void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
     if (!x11) return;
