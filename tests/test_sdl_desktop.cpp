@@ -198,9 +198,11 @@ TEST(SdlDesktop, UnmappedMappedFullscreenTwiceAndABurstOfFullscreenPressesThenEs
 
     // Without a window manager fullscreen covers the screen, and comes back to the window.
     x.tap(XK_F11);
-    EXPECT_TRUE(within(seconds(30), [&] { return x.find() && x.sized(SCREEN_W, SCREEN_H); }));
+    EXPECT_TRUE(within(seconds(30), [&] { return x.find() && x.sized(SCREEN_W, SCREEN_H); }))
+        << x.attributes().width << "x" << x.attributes().height;
     x.tap(XK_F11);
-    EXPECT_TRUE(within(seconds(30), [&] { return x.find() && x.sized(960, 720); }));
+    EXPECT_TRUE(within(seconds(30), [&] { return x.find() && x.sized(960, 720); }))
+        << x.attributes().width << "x" << x.attributes().height;
 
     // Forty presses at once wait behind nothing: Escape held after them ends the game, where
     // forty fullscreen changes one after another would take twelve seconds.
