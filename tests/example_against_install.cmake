@@ -11,12 +11,7 @@
 set(prefix "${WORK}/installed zarko")
 file(REMOVE_RECURSE "${WORK}")
 
-function(run what)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${what} failed (${status}):\n${out}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/run_step.cmake)
 set(configure ${CMAKE_COMMAND} -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${CXX}
   "-DCMAKE_CXX_FLAGS=-Wall -Wextra -Werror ${FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${FLAGS}")
 

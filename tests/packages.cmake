@@ -8,13 +8,7 @@
 # a description; its menu entry starts /usr/games/zarko, whose launcher names the data beside
 # it and, unpacked, starts the game. The .tar.gz holds the game's install tree in one folder.
 file(REMOVE_RECURSE "${WORK}")
-function(run what)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${what} failed (${status}):\n${out}")
-  endif()
-  set(out "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/run_step.cmake)
 function(expect_files what actual)
   list(SORT actual)
   set(expected ${ARGN})
