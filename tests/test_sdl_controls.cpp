@@ -10,6 +10,7 @@
 #include "display/page.h"
 #include "platform/sdl/sdl_platform.h"
 #include "tests/dummy_video.h"
+#include "tests/sdl_game_side.h"
 
 namespace {
 void pushKey(bool down, SDL_Scancode sc, uint16_t mod = KMOD_NONE) {
@@ -34,17 +35,7 @@ void record(uint8_t b) {
 
 // The game's side: frames until Escape arrives, while events do something on the side.
 template <class Events> int playUntilEscape(Events events) {
-    platform().setVideoMode(VIDEO_320X200X256);
-    platform().setKeyboardVector(record);
-    std::thread desktop(events);
-    for (int frame = 0; frame < 5000 && !escapeSeen.load(); ++frame) {
-        waitRetrace();
-        ++retraces;
-    }
-    desktop.join();
-    platform().setKeyboardVector(nullptr);
-    platform().setVideoMode(VIDEO_TEXT);
-    return escapeSeen.load() ? 0 : 2;
+    return framesUntilEscape(record, escapeSeen, retraces, 5000, events);
 }
 
 void reset() {

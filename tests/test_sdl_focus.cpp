@@ -11,6 +11,7 @@
 #include "platform/sdl/focus.h"
 #include "platform/sdl/sdl_platform.h"
 #include "tests/dummy_video.h"
+#include "tests/sdl_game_side.h"
 
 namespace {
 constexpr uint8_t LOST = SDL_WINDOWEVENT_FOCUS_LOST, GAINED = SDL_WINDOWEVENT_FOCUS_GAINED,
@@ -110,17 +111,7 @@ void awayAndBack() {
 }
 
 int gameLeftAlone() {
-    platform().setVideoMode(VIDEO_320X200X256);
-    platform().setKeyboardVector(watchEscape);
-    std::thread desktop(awayAndBack);
-    for (int frame = 0; frame < 2000 && !escapeSeen.load(); ++frame) {
-        waitRetrace();
-        ++retraces;
-    }
-    desktop.join();
-    platform().setKeyboardVector(nullptr);
-    platform().setVideoMode(VIDEO_TEXT);
-    return escapeSeen.load() ? 0 : 2;
+    return framesUntilEscape(watchEscape, escapeSeen, retraces, 2000, awayAndBack);
 }
 
 int gameClosedWhileMinimised() {
