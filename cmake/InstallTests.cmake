@@ -2,7 +2,7 @@
 # game; the example program is built against an installed development component; the Debian
 # package is made and its contents and Depends read back.
 if(TARGET zarko AND TARGET zarko-data)
-  target_compile_definitions(zarko-tests PRIVATE ZARKO_CMAKE_COMMAND="${CMAKE_COMMAND}")
+  target_compile_definitions(zarko-linux-tests PRIVATE ZARKO_CMAKE_COMMAND="${CMAKE_COMMAND}")
 endif()
 
 set(ZARKO_EXAMPLE_FLAGS "")

@@ -6,11 +6,9 @@
 #include <random>
 #include <vector>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include "display/sprite.h"
 #include "platform/platform.h"
+#include "tests/guarded_pages.h"
 
 namespace fixtures {
 
@@ -29,15 +27,14 @@ inline std::vector<uint8_t> makeImage(int width, int height, const std::vector<u
 class Guarded {
   public:
     Guarded(std::size_t n, bool guardAfter) : n_(n) {
-        page_ = std::size_t(sysconf(_SC_PAGESIZE));
+        page_ = memoryPageSize();
         data_ = (n + page_ - 1) / page_ * page_;
-        map_ = static_cast<uint8_t*>(mmap(nullptr, data_ + page_, PROT_READ | PROT_WRITE,
-                                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        map_ = mapPages(data_ + page_);
         if (guardAfter) {
-            mprotect(map_ + data_, page_, PROT_NONE);
+            forbidPages(map_ + data_, page_);
             bytes_ = map_ + data_ - n;
         } else {
-            mprotect(map_, page_, PROT_NONE);
+            forbidPages(map_, page_);
             bytes_ = map_ + page_;
         }
     }
@@ -47,10 +44,10 @@ class Guarded {
     }
     Guarded(const Guarded&) = delete;
     Guarded& operator=(const Guarded&) = delete;
-    ~Guarded() { munmap(map_, data_ + page_); }
+    ~Guarded() { unmapPages(map_, data_ + page_); }
 
     // No byte can be read any more.
-    void forbid() { mprotect(map_, data_ + page_, PROT_NONE); }
+    void forbid() { forbidPages(map_, data_ + page_); }
     uint8_t* bytes() { return bytes_; }
     SpriteImage image() const { return {bytes_, n_}; }
 
