@@ -8,6 +8,7 @@
 //   ?play=URL                  the demo at URL replayed at the game's pace and checked; the
 //                              title then reads "zarko: demo equal" or "... differs at frame N"
 //   ?sim&play=URL              the same as fast as it goes, as zarko-sim --play
+//   &touch                     the page shows its touch controls on any screen
 // window.zarkoFrames counts the frames drawn in every mode.
 #include <algorithm>
 #include <array>
@@ -86,6 +87,8 @@ bool parseQuery(const std::string& query, PageRun& run, std::string& error) {
         std::string name = percentDecoded(part.substr(0, eq));
         bool flag = eq == std::string::npos;
         std::string value = flag ? "" : percentDecoded(part.substr(eq + 1));
+        // The page's own: touch controls shown without a touch screen (touch.js).
+        if (name == "touch" && flag) continue;
         if (name == "sim" || name == "weave") {
             if (!flag) {
                 error = "\"" + name + "\" takes no value";

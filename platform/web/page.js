@@ -4,6 +4,7 @@
 
 window.zarkoFrames = 0;     // frames drawn so far
 window.zarkoKeyBytes = [];  // the last bytes handed to the game's keyboard handler
+window.zarkoKeyByteCount = 0; // every byte handed to it so far
 window.zarkoLog = [];       // what the program printed
 
 const zarkoPage = (() => {
@@ -27,7 +28,8 @@ const zarkoPage = (() => {
   let scaling = stored("zarko.scaling", "4:3");
   if (!SCALINGS.includes(scaling)) scaling = "4:3";
 
-  // The canvas keeps 320 x 200 pixels; CSS sizes it for the scaling mode, centred.
+  // The canvas keeps 320 x 200 pixels; CSS sizes it for the scaling mode, centred across and
+  // placed down the stage where the touch controls leave room.
   function layout() {
     const w = stage.clientWidth, h = stage.clientHeight, dpr = window.devicePixelRatio || 1;
     let cw, ch;
@@ -45,11 +47,13 @@ const zarkoPage = (() => {
       const s = Math.min(w / 4, h / 3);
       cw = 4 * s; ch = 3 * s;
     }
+    const top = zarkoTouch.arrange(w, h, cw, ch);
     Object.assign(canvas.style, { width: cw + "px", height: ch + "px",
-                                  left: (w - cw) / 2 + "px", top: (h - ch) / 2 + "px" });
+                                  left: (w - cw) / 2 + "px", top: top + "px" });
     scalingButton.textContent = "Scaling: " + SCALING_NAMES[scaling];
     stage.dataset.scaling = scaling;
   }
+  zarkoTouch.init(stage, layout);
   new ResizeObserver(layout).observe(stage);
   layout();
 
@@ -76,6 +80,7 @@ const zarkoPage = (() => {
       window.zarkoFrames = frames;
     },
     keyBytes(bytes) {
+      window.zarkoKeyByteCount += bytes.length;
       window.zarkoKeyBytes.push(...bytes);
       window.zarkoKeyBytes.splice(0, window.zarkoKeyBytes.length - KEY_BYTES_KEPT);
     },

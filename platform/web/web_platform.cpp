@@ -4,6 +4,7 @@
 #include <array>
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <string_view>
 
 #include "platform/platform.h"
 #include "platform/random_source.h"
@@ -18,6 +19,13 @@ namespace {
 // While paused the game looks for the end of the pause this often.
 constexpr unsigned PAUSE_POLL_MS = 50;
 
+// What the page's touch controls hold (touch.js calls zarko_touch): the keys as a pad holds
+// them, beside the keyboard, and a press of pause.
+enum TouchControl : int { TOUCH_UP, TOUCH_DOWN, TOUCH_LEFT, TOUCH_RIGHT, TOUCH_FIRE, TOUCH_PAUSE };
+constexpr int TOUCH_KEY_COUNT = TOUCH_PAUSE;
+constexpr std::array<std::string_view, TOUCH_KEY_COUNT> TOUCH_KEYS = {
+    "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", "Space"};
+
 struct WebPlatform : Platform {
     uint8_t* displayMemory() override { return display.data(); }
     void waitRetrace() override;
@@ -30,6 +38,7 @@ struct WebPlatform : Platform {
 
     void deliver(const KeyBytes& b);
     void readPads();
+    void touch(int control, bool held);
     bool paused() const { return hidden || pauseKey; }
     void present();
 
@@ -46,6 +55,7 @@ struct WebPlatform : Platform {
     long framesDrawn = 0;
     bool hidden = false;
     bool pauseKey = false;
+    std::array<bool, TOUCH_KEY_COUNT> touchHeld{};
 };
 
 WebPlatform* active = nullptr;
@@ -85,6 +95,18 @@ void WebPlatform::readPads() {
         }
         if (pads.update(keys, i, r, [&](const KeyBytes& b) { deliver(b); })) pauseKey = !pauseKey;
     }
+}
+
+void WebPlatform::touch(int control, bool held) {
+    if (control == TOUCH_PAUSE) {
+        if (held) pauseKey = !pauseKey;
+        return;
+    }
+    if (control < 0 || control >= TOUCH_KEY_COUNT || touchHeld[std::size_t(control)] == held)
+        return;
+    touchHeld[std::size_t(control)] = held;
+    int key = webKeyOf(TOUCH_KEYS[std::size_t(control)]);
+    deliver(held ? keys.padHold(key) : keys.padLetGo(key));
 }
 
 void WebPlatform::waitRetrace() {
@@ -145,6 +167,7 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
 // Keys held when the page goes away would stay down in the game: let go of them all.
 void releaseKeys() {
     active->keys.releaseAll([](const KeyBytes& b) { active->deliver(b); });
+    for (int c = 0; c < TOUCH_KEY_COUNT; ++c) active->touch(c, false);
 }
 
 EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void*) {
@@ -159,6 +182,10 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     return false;
 }
 } // namespace
+
+extern "C" void zarko_touch(int control, int held) {
+    if (active) active->touch(control, held != 0);
+}
 
 int runInPage(int (*body)()) {
     WebPlatform p;

@@ -314,3 +314,92 @@ describe("the page's own controls", () => {
     await page.context().close();
   });
 });
+
+describe("touch", () => {
+  // Fingers through chromium's own touch input, each { id, x, y }: every call lists the fingers
+  // down after it, so a finger left out is lifted and a new one lands.
+  async function touchPage() {
+    const page = await newPage(session, { viewport: { width: 844, height: 390 }, hasTouch: true });
+    await page.goto(session.url("touch"));
+    await page.waitForFunction(() => window.zarkoFrames > 0);
+    const cdp = await page.context().newCDPSession(page);
+    const send = (type, touchPoints) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints });
+    let down = [];
+    page.fingers = async (points) => {
+      const lifted = down.filter((f) => !points.some((p) => p.id === f.id));
+      if (lifted.length) await send("touchEnd", lifted);
+      const stays = points.filter((p) => down.some((f) => f.id === p.id));
+      if (stays.length) await send("touchMove", stays);
+      if (stays.length < points.length) await send("touchStart", points);
+      down = points;
+    };
+    page.centre = (selector) => page.$eval(selector, (e) => {
+      const r = e.getBoundingClientRect();
+      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    });
+    return page;
+  }
+  const steering = async (page) => {
+    const entries = [0x48, 0x50, 0x4b, 0x4d];
+    return Promise.all(entries.map((e) => keyState(page, e)));
+  };
+
+  test("a finger on the left steers where it moves, one on the right fires, both at once", async () => {
+    const page = await touchPage();
+    assert.equal(await page.getAttribute("#touch", "data-place"), "beside");
+    const stick = await page.centre("#touch .ring");
+    const fire = await page.centre("#touch .fire");
+    const id = 1;
+    await page.fingers([{ id, ...stick }]);
+    // Each row: where the stick finger goes from where it landed; Up, Down, Left, Right held.
+    const moves = [
+      [12, 0, [0, 0, 0, 0]],     // inside the dead zone
+      [60, 0, [0, 0, 0, 1]],
+      [60, 20, [0, 0, 0, 1]],    // mostly right is right only
+      [45, 45, [0, 1, 0, 1]],
+      [0, -60, [1, 0, 0, 0]],
+      [0, 150, [0, 1, 0, 0]],    // far past the ring: it follows the finger (reach 64)
+      [0, 40, [1, 0, 0, 0]],     // so turning back steers at once
+    ];
+    for (const [dx, dy, want] of moves) {
+      await page.fingers([{ id, x: stick.x + dx, y: stick.y + dy }]);
+      await framesPass(page);
+      assert.deepEqual(await steering(page), want, `stick at ${dx},${dy}`);
+    }
+    const at = { id, x: stick.x, y: stick.y + 40 };
+    await page.fingers([at, { id: 2, ...fire }]);
+    await framesPass(page);
+    assert.deepEqual([...await steering(page), await keyState(page, 0x39)], [1, 0, 0, 0, 1]);
+    await page.fingers([at]);
+    await framesPass(page);
+    assert.deepEqual([...await steering(page), await keyState(page, 0x39)], [1, 0, 0, 0, 0]);
+    await page.fingers([]);
+    await framesPass(page);
+    assert.deepEqual([...await steering(page), await keyState(page, 0x39)], [0, 0, 0, 0, 0]);
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+
+  test("the pause button pauses; a key hides the controls and a touch brings them back", async () => {
+    const page = await touchPage();
+    const pause = await page.centre("#touch .pause");
+    const tap = async (point) => {
+      await page.fingers([{ id: 1, ...point }]);
+      await page.fingers([]);
+    };
+    await tap(pause);
+    await page.waitForSelector("#paused", { state: "visible" });
+    await tap(pause);
+    await page.waitForSelector("#paused", { state: "hidden" });
+
+    await page.keyboard.press("ArrowUp");
+    await page.waitForSelector("#touch", { state: "hidden" });
+    const bytes = await page.evaluate(() => window.zarkoKeyByteCount);
+    await tap({ x: 100, y: 200 });
+    await page.waitForSelector("#touch", { state: "visible" });
+    await framesPass(page);
+    assert.equal(await page.evaluate(() => window.zarkoKeyByteCount), bytes,
+                 "the touch that brings them back steers nothing");
+    await page.context().close();
+  });
+});
