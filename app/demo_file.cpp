@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <string_view>
 #include <zlib.h>
 
 namespace {
@@ -34,6 +35,7 @@ struct Words {
 };
 
 constexpr const char* HEADER_WORD = "zarko-demo";
+constexpr std::string_view MADE_BY = "# made by ";
 constexpr size_t READINGS_PER_LINE = 8;
 
 uint32_t textCrc(const std::string& text) {
@@ -204,6 +206,8 @@ void DemoReader::line(const std::string& text, bool newline) {
         if (!parseHeader(text, lineNo, demo, e)) note(e);
         return;
     }
+    if (demo.hasHeader && demo.madeBy.empty() && text.starts_with(MADE_BY))
+        demo.madeBy = text.substr(MADE_BY.size());
     if (demo.hasHeader) {
         // A crc line counts only as the last line; one that another line follows is damage.
         if (crcLine != 0) note({crcLine, "a crc line before the last line"});
@@ -279,6 +283,7 @@ std::string writeDemo(const Demo& demo) {
         std::snprintf(header, sizeof header, "%s %d seed %llu clock virtual %.17g\n", HEADER_WORD,
                       DEMO_FORMAT, static_cast<unsigned long long>(demo.seed), demo.clockStart);
     std::string out = header;
+    if (!demo.madeBy.empty()) out += std::string(MADE_BY) + demo.madeBy + "\n";
 
     std::map<long, std::vector<uint8_t>> keys;
     for (const KeyEvent& k : demo.keys)

@@ -30,6 +30,9 @@ struct Demo {
     std::map<long, std::vector<uint32_t>> clock; // frame -> the readings taken in it, in order
     std::map<long, uint32_t> checkpoints;        // frame -> CRC-32 of the picture shown
     long lastFrame = 0;                          // the "end" line's frame
+    // What recorded it, "zarko VERSION TARGET", from the comment "# made by ..." after the
+    // header; empty when the demo has none.
+    std::string madeBy;
 };
 
 struct DemoError {
@@ -64,8 +67,9 @@ class DemoReader {
 // The same for a whole text.
 bool parseDemo(const std::string& text, Demo& out, DemoError& error);
 
-// The demo as text with its header and crc line: keys, clock readings and checkpoints in frame
-// order (keys as named key lines where the bytes make one), then the end line.
+// The demo as text with its header, its "# made by" line when it names a maker, and its crc
+// line: keys, clock readings and checkpoints in frame order (keys as named key lines where the
+// bytes make one), then the end line.
 std::string writeDemo(const Demo& demo);
 
 // The checkpoint frames a demo of `lastFrame` frames carries: every 64th and the last.

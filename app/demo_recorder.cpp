@@ -3,11 +3,13 @@
 
 #include <bit>
 
-#include "app/state_dump.h"
+#include "app/demo_maker.h"
+#include "app/page_crc.h"
 
 DemoRecorder::DemoRecorder(Platform& backend, std::optional<double> virtualClockFrom)
     : WrappedPlatform(backend) {
     recording.hasHeader = true;
+    recording.madeBy = demoMaker();
     recording.clockRecorded = !virtualClockFrom;
     if (virtualClockFrom) recording.clockStart = *virtualClockFrom;
 }

@@ -6,7 +6,7 @@
 // next retrace wait (or as the handler is installed, for the first frame), which fixes that
 // frame whichever thread sent them. A CRC-32 of the page is kept every 64 frames and at the
 // last frame shown. Frames the backend holds in its retrace wait (paused, unfocused) are not
-// frames: nothing is recorded for them.
+// frames: nothing is recorded for them. The demo names its maker (demoMaker).
 #pragma once
 
 #include <mutex>

@@ -64,8 +64,12 @@ TEST(DemoFile, KeyScriptLinesBecomeTheBytesAKeyboardSends) {
 
 TEST(DemoFile, AWrittenDemoReadsBackAsWritten) {
     Demo want = sampleDemo();
+    want.madeBy = "zarko 1.0.0 web";
     std::string text = writeDemo(want);
-    EXPECT_EQ(text.rfind("zarko-demo 1 seed 18446744073709551615 clock recorded\n", 0), 0u);
+    EXPECT_EQ(text.rfind("zarko-demo 1 seed 18446744073709551615 clock recorded\n"
+                         "# made by zarko 1.0.0 web\n",
+                         0),
+              0u);
     EXPECT_NE(text.find("\n2 up down\n2 up up\n2 0x48\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\n64 0xe0\n64 0xe0\n64 space down\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\n130 esc down\n130 clock 47a8bfff\n130 check 89abcdef\n130 end\ncrc "),
@@ -80,6 +84,7 @@ TEST(DemoFile, AWrittenDemoReadsBackAsWritten) {
     EXPECT_EQ(got.clock, want.clock);
     EXPECT_EQ(got.checkpoints, want.checkpoints);
     EXPECT_EQ(got.lastFrame, 130);
+    EXPECT_EQ(got.madeBy, want.madeBy);
     std::vector<uint8_t> wantBytes, gotBytes;
     for (const KeyEvent& k : want.keys)
         wantBytes.insert(wantBytes.end(), k.bytes.begin(), k.bytes.end());

@@ -1,4 +1,5 @@
-// icon.cpp -- the icon: a 32 x 32 scene drawn from the banks' own art, shown four times larger
+// icon.cpp -- the icon: a 32 x 32 scene drawn from the banks' own art, shown a whole number of
+// times larger
 #include "tools/assets/icon.h"
 
 #include <algorithm>
@@ -7,9 +8,9 @@
 #include <utility>
 
 namespace {
-constexpr int SCENE = 32;
-constexpr int SCALE = ICON_SIZE / SCENE;
-constexpr int CORNER = 14; // the tile's corner radius in icon pixels
+// The tile's corner radius and its rim, in pixels of the 128-pixel icon; other sizes scale them.
+constexpr double CORNER_AT_128 = 14;
+constexpr double RIM_AT_128 = 2;
 
 // The night sky: blue, darker toward the ground, the steps between shades dithered.
 void sky(Picture& p) {
@@ -45,8 +46,8 @@ void rgba(const Palette6& pal, uint8_t c, png_byte* out) {
 }
 } // namespace
 
-Picture iconPicture(const BankArt& shipBank, const BankArt& tileBank) {
-    Picture scene(SCENE, SCENE);
+Picture iconPicture(const BankArt& shipBank, const BankArt& tileBank, int size) {
+    Picture scene(ICON_SCENE, ICON_SCENE);
     sky(scene);
     stars(scene);
     // the top of the plating, two floor tiles side by side
@@ -58,22 +59,24 @@ Picture iconPicture(const BankArt& shipBank, const BankArt& tileBank) {
     stamp(scene, shipBank.image(6), sx - 1, sy + 5);
     stamp(scene, shipBank.image(3), sx, sy);
 
-    Picture icon(ICON_SIZE, ICON_SIZE);
-    for (int y = 0; y < ICON_SIZE; ++y)
-        for (int x = 0; x < ICON_SIZE; ++x) icon.set(x, y, scene.at(x / SCALE, y / SCALE));
-    // Round the corners; a two-pixel rim inside the edge, lit at the top and left.
-    auto inside = [](double x, double y) {
-        double cx = std::clamp(x, double(CORNER), double(ICON_SIZE - CORNER));
-        double cy = std::clamp(y, double(CORNER), double(ICON_SIZE - CORNER));
-        return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= double(CORNER * CORNER);
+    const int scale = size / ICON_SCENE;
+    const double corner = CORNER_AT_128 * size / 128, rim = RIM_AT_128 * size / 128;
+    Picture icon(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) icon.set(x, y, scene.at(x / scale, y / scale));
+    // Round the corners; a rim inside the edge, lit at the top and left.
+    auto inside = [&](double x, double y) {
+        double cx = std::clamp(x, corner, size - corner);
+        double cy = std::clamp(y, corner, size - corner);
+        return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= corner * corner;
     };
-    for (int y = 0; y < ICON_SIZE; ++y)
-        for (int x = 0; x < ICON_SIZE; ++x) {
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
             double px = x + 0.5, py = y + 0.5;
             if (!inside(px, py)) {
                 icon.set(x, y, 0);
-            } else if (!inside(px - 2, py - 2) || !inside(px + 2, py + 2)) {
-                bool lit = !inside(px - 2, py - 2) && (x + y < ICON_SIZE);
+            } else if (!inside(px - rim, py - rim) || !inside(px + rim, py + rim)) {
+                bool lit = !inside(px - rim, py - rim) && (x + y < size);
                 icon.set(x, y, lit ? col(1, 10) : col(1, 4));
             }
         }

@@ -8,10 +8,13 @@
 #include "tools/assets/bank_file.h"
 #include "tools/assets/palette_art.h"
 
-constexpr int ICON_SIZE = 128;
+constexpr int ICON_SCENE = 32; // the scene's pixels across; the icon shows each as a square
+constexpr int ICON_SIZE = 128; // the desktop's and the window's
+constexpr int MAX_ICON_SIZE = 1024;
 
-// The icon in palette indices, ICON_SIZE square; 0 lies outside the tile's rounded corners.
-Picture iconPicture(const BankArt& shipBank, const BankArt& tileBank);
+// The icon in palette indices, size square (a multiple of ICON_SCENE); 0 lies outside the
+// tile's rounded corners.
+Picture iconPicture(const BankArt& shipBank, const BankArt& tileBank, int size = ICON_SIZE);
 
 // Writes the icon into f as an RGBA PNG (transparent outside the tile), for the desktop and the
 // window; "" when written, otherwise libpng's reason.

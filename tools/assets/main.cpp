@@ -3,6 +3,7 @@
 //   zarko-assets --preview OUT.png [SCALE [BANK]]  contact sheets (of BANK's file only, if
 //                                                  given) and a composed scene, 3x unless SCALE
 //   zarko-assets --enlarge IN.png OUT.png SCALE    a game frame, enlarged to look at closely
+//   zarko-assets --icon SIZE OUT.png               the icon at another size (the page's)
 //
 // Every file is written whole: the data set is written into temporary files beside the old
 // one and renamed over it only once all seven are complete, so OUTDIR holds the old set or the
@@ -72,12 +73,32 @@ void writeDataSet(const std::filesystem::path& dir, const Palette6& pal) {
     for (WholeFile& f : set) f.commit();
 }
 
+// The icon alone at size x size pixels, written whole.
+void writeIcon(const std::string& sizeText, const std::string& path) {
+    std::string copy = sizeText;
+    std::string why = wholeNumber(ICON_SCENE, MAX_ICON_SIZE)(copy);
+    int size = why.empty() ? std::stoi(sizeText) : 0;
+    if (why.empty() && size % ICON_SCENE != 0) why = "'" + sizeText + "' is no multiple of 32";
+    if (!why.empty()) throw UsageError{"--icon: SIZE " + why};
+    refuseArtSource("--icon", path);
+    std::vector<BankArt> banks = allBanks();
+    WholeFile icon(path);
+    why = writeIconPngTo(icon.stream(), iconPicture(banks[0], banks[2], size),
+                         readPaletteArt(artPath("palette.txt")));
+    if (!why.empty()) throw OutputError(icon.path() + ": " + why);
+    icon.commit();
+}
+
 int run(const std::string& outDir, const std::vector<std::string>& preview,
-        const std::vector<std::string>& enlarge) {
-    int modes = !outDir.empty() + !preview.empty() + !enlarge.empty();
+        const std::vector<std::string>& enlarge, const std::vector<std::string>& icon) {
+    int modes = !outDir.empty() + !preview.empty() + !enlarge.empty() + !icon.empty();
     if (modes != 1)
-        throw UsageError{modes ? "give one of OUTDIR, --preview and --enlarge"
-                               : "nothing to do: give OUTDIR, --preview or --enlarge"};
+        throw UsageError{modes ? "give one of OUTDIR, --preview, --enlarge and --icon"
+                               : "nothing to do: give OUTDIR, --preview, --enlarge or --icon"};
+    if (!icon.empty()) {
+        writeIcon(icon[0], icon[1]);
+        return 0;
+    }
     if (!enlarge.empty()) {
         int scale = scaleOf("--enlarge", enlarge[2]);
         if (identify(enlarge[0]) == identify(enlarge[1]))
@@ -121,7 +142,7 @@ int main(int argc, char** argv) {
                      "replaces the old one whole, or nothing changes.",
                  PROG);
     std::string outDir;
-    std::vector<std::string> preview, enlarge;
+    std::vector<std::string> preview, enlarge, icon;
     app.add_option("OUTDIR", outDir, "the data folder to write the set into")->type_name("");
     app.add_option("--preview", preview,
                    "instead: every bank's images on one sheet OUT, and a composed scene beside "
@@ -134,6 +155,11 @@ int main(int argc, char** argv) {
                    "larger, as OUT")
         ->type_name("IN OUT SCALE")
         ->expected(3);
+    app.add_option("--icon", icon,
+                   "instead: the icon zarko.png drawn at SIZE x SIZE pixels (a multiple of 32, "
+                   "up to 1024) as OUT")
+        ->type_name("SIZE OUT")
+        ->expected(2);
     if (std::optional<int> end = parseCommandLine(app, PROG, argc, argv)) return *end;
     std::signal(SIGPIPE, SIG_IGN);
     reportFileSizeLimitAsError();
@@ -145,7 +171,7 @@ int main(int argc, char** argv) {
     sigprocmask(SIG_BLOCK, &quit, &before);
     int rc = 1;
     try {
-        rc = run(outDir, preview, enlarge);
+        rc = run(outDir, preview, enlarge, icon);
     } catch (const UsageError& e) {
         std::fprintf(stderr, "%s: %s\n", PROG, e.message.c_str());
         rc = 2;
