@@ -2,7 +2,9 @@
 // cleanly
 //
 // The handler only records the signal. Backends check it in their retrace wait and throw
-// QuitSignal, so the program leaves through main's clean-up like any other way out.
+// QuitSignal, so the program leaves through main's clean-up like any other way out. On Windows
+// the console's Ctrl+C and Ctrl+Break stand for SIGINT, closing it for SIGHUP, log-off and
+// shut-down for SIGTERM (quit_handlers_win32.cpp).
 #pragma once
 
 struct QuitSignal {
@@ -10,6 +12,8 @@ struct QuitSignal {
 };
 
 void installQuitSignals();
+// Called by the handlers installQuitSignals sets.
+void recordQuitSignal(int signal);
 // The signal received, or 0.
 int pendingQuitSignal();
 // Throws QuitSignal when a signal has arrived; called from the retrace wait.
