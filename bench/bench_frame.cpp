@@ -7,6 +7,7 @@
 
 #include "bench/flights.h"
 #include "display/page.h"
+#include "display/sprite.h"
 #include "game/state.h"
 
 namespace {
@@ -33,6 +34,22 @@ void floorStep(HeadlessPlatform& p) {
     benchmark::ClobberMemory();
     copyPage(p.displayMemory(), drawnCopy);
     benchmark::ClobberMemory();
+}
+
+// The floor the goal is judged on: a plain memset of the page and a memcpy of a drawn page to
+// another buffer, without the page's own procedures or the display's.
+alignas(64) uint8_t plainDisplay[PAGE_BYTES];
+
+double memsetMemcpySeconds(long steps) {
+    auto start = Clock::now();
+    for (long i = 0; i < steps; ++i) {
+        std::memset(page, 0, PAGE_BYTES);
+        benchmark::ClobberMemory();
+        std::memcpy(plainDisplay, drawnCopy, PAGE_BYTES);
+        benchmark::DoNotOptimize(plainDisplay); // nothing reads it, or the copy would go
+        benchmark::ClobberMemory();
+    }
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 double floorSeconds(long steps) {
@@ -64,11 +81,12 @@ void BM_frameFloor(benchmark::State& st) {
     st.SetItemsProcessed(int64_t(st.iterations()));
 }
 
-// Each run of 16,000 frames is followed, untimed, by as many floor steps; the counters give the
-// frame and the floor in microseconds and their ratio, all from this one case.
+// Each run of 16,000 frames is followed, untimed, by as many floor steps and as many plain
+// memset + memcpy steps; the counters give the frame and both floors in microseconds and the
+// frame's multiple of each, all from this one case.
 void wholeFrames(benchmark::State& st, Flight flight) {
     if (!prepareFloor(st)) return;
-    double gameSeconds = 0, floorTotal = 0;
+    double gameSeconds = 0, floorTotal = 0, plainTotal = 0;
     for (auto _ : st) {
         std::string error;
         auto start = Clock::now();
@@ -80,13 +98,17 @@ void wholeFrames(benchmark::State& st, Flight flight) {
         }
         st.PauseTiming();
         floorTotal += floorSeconds(FLIGHT_FRAMES);
+        plainTotal += memsetMemcpySeconds(FLIGHT_FRAMES);
         st.ResumeTiming();
     }
     const double frames = double(st.iterations()) * FLIGHT_FRAMES;
     st.SetItemsProcessed(int64_t(frames)); // items = frames
     st.counters["frame_us"] = gameSeconds / frames * 1e6;
     st.counters["floor_us"] = floorTotal / frames * 1e6;
+    st.counters["memset_memcpy_us"] = plainTotal / frames * 1e6;
     st.counters["x_floor"] = gameSeconds / floorTotal;
+    st.counters["x_memset_memcpy"] = gameSeconds / plainTotal;
+    st.SetLabel(pixelPathName(currentPixelPath()));
 }
 
 void BM_wholeFramesWeave(benchmark::State& st) {
@@ -95,8 +117,24 @@ void BM_wholeFramesWeave(benchmark::State& st) {
 void BM_wholeFramesUpDown(benchmark::State& st) {
     wholeFrames(st, Flight::UpDown);
 }
+
+// The same flights on the baseline path, which every x86-64 processor runs; the label names the
+// path the two cases above took.
+void onBaseline(benchmark::State& st, Flight flight) {
+    usePixelPath(PixelPath::Baseline);
+    wholeFrames(st, flight);
+    usePixelPath(bestPixelPath());
+}
+void BM_wholeFramesWeaveBaseline(benchmark::State& st) {
+    onBaseline(st, Flight::Weave);
+}
+void BM_wholeFramesUpDownBaseline(benchmark::State& st) {
+    onBaseline(st, Flight::UpDown);
+}
 } // namespace
 
 BENCHMARK(BM_frameFloor);
 BENCHMARK(BM_wholeFramesWeave)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_wholeFramesUpDown)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_wholeFramesWeaveBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_wholeFramesUpDownBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0);

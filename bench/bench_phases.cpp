@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/flights.h"
+#include "display/sprite.h"
 #include "game/banks.h"
 #include "game/collisions.h"
 #include "game/map_layers.h"
@@ -52,9 +53,13 @@ bool takeStates(benchmark::State& st, std::vector<FrameState>& states) {
     return ok;
 }
 
+// Cases with an argument run on the baseline path for 0 and the processor's best for 1.
 template <class Step> void eachState(benchmark::State& st, Step step) {
     std::vector<FrameState> states;
     if (!takeStates(st, states)) return;
+    const PixelPath path = st.range(0) != 0 ? bestPixelPath() : PixelPath::Baseline;
+    usePixelPath(path);
+    st.SetLabel(pixelPathName(path));
     std::size_t k = 0;
     for (auto _ : st) {
         step(states[k]);
@@ -62,6 +67,7 @@ template <class Step> void eachState(benchmark::State& st, Step step) {
         if (++k == states.size()) k = 0;
     }
     st.SetItemsProcessed(int64_t(st.iterations())); // items = frames
+    usePixelPath(bestPixelPath());
 }
 
 void BM_collisionPhase(benchmark::State& st) {
@@ -116,9 +122,9 @@ void BM_optionUpdate(benchmark::State& st) {
 }
 } // namespace
 
-BENCHMARK(BM_collisionPhase);
-BENCHMARK(BM_missileUpdate);
-BENCHMARK(BM_farAndMainLayers);
-BENCHMARK(BM_nearLayer);
-BENCHMARK(BM_playerObjects);
-BENCHMARK(BM_optionUpdate);
+BENCHMARK(BM_collisionPhase)->Arg(0)->Arg(1);
+BENCHMARK(BM_missileUpdate)->Arg(0);
+BENCHMARK(BM_farAndMainLayers)->Arg(0)->Arg(1);
+BENCHMARK(BM_nearLayer)->Arg(0)->Arg(1);
+BENCHMARK(BM_playerObjects)->Arg(0)->Arg(1);
+BENCHMARK(BM_optionUpdate)->Arg(0);

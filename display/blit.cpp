@@ -1,8 +1,21 @@
 // blit.cpp -- sprite blitters in five modes, clipped to the 320 x 200 surface
 //
 // Each mode is a per-pixel rule written twice: over 16 lanes as branch-free selects, and for one
-// pixel. The row walk (sprite_rows.h) decides which one a row gets.
+// pixel. The row walk (sprite_rows.h) decides which one a row gets. The wide path writes each row
+// in masked 64-byte steps, with the rule's value for a set source pixel (lit) stored only where
+// the source is set.
 #include <algorithm>
+#if defined(__x86_64__) && !defined(_WIN32)
+#include <immintrin.h>
+// Windows' x86-64 calling convention keeps the stack at 16 bytes, and GCC spills 64-byte
+// registers there with aligned moves, so the wide path is left to the other systems.
+#define ZARKO_WIDE_PIXELS 1
+#endif
+#if defined(__GNUC__) && !defined(__clang__)
+// The rules' lit() take 64-byte vectors only where they are inlined into the wide rows, so no
+// call ever passes one and the warning about how such a call would pass them does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 
 #include "display/sprite.h"
 #include "display/sprite_rows.h"
@@ -18,21 +31,26 @@ using spriteclip::Clip;
 // not hold: a missing pixel is a pixel of value 0 in every mode.
 struct Opaque {
     static constexpr bool WRITES_EMPTY = true;
+    static constexpr bool READS_DEST = false;
     Lanes operator()(Lanes s, Lanes) const { return s; }
+    template <class V> V lit(V s, V) const { return s; }
     uint8_t one(uint8_t s, uint8_t) const { return s; }
 };
 
 struct Transparent {
     static constexpr bool WRITES_EMPTY = false;
+    static constexpr bool READS_DEST = false;
     Lanes operator()(Lanes s, Lanes d) const { return s | (d & isZero(s)); }
+    template <class V> V lit(V s, V) const { return s; }
     uint8_t one(uint8_t s, uint8_t d) const { return s != 0 ? s : d; }
 };
 
 struct Translucent {
     static constexpr bool WRITES_EMPTY = false;
-    Lanes operator()(Lanes s, Lanes d) const {
-        Lanes mixed = (s & 0xF0) + (((s & 0x0F) + (d & 0x0F)) >> 1);
-        return select(isZero(s), d, mixed);
+    static constexpr bool READS_DEST = true;
+    Lanes operator()(Lanes s, Lanes d) const { return select(isZero(s), d, lit(s, d)); }
+    template <class V> V lit(V s, V d) const {
+        return (s & 0xF0) + (((s & 0x0F) + (d & 0x0F)) >> 1);
     }
     uint8_t one(uint8_t s, uint8_t d) const {
         return s != 0 ? uint8_t((s & 0xF0) + (((s & 0x0F) + (d & 0x0F)) >> 1)) : d;
@@ -41,8 +59,10 @@ struct Translucent {
 
 struct Silhouette {
     static constexpr bool WRITES_EMPTY = false;
+    static constexpr bool READS_DEST = false;
     uint8_t colour;
     Lanes operator()(Lanes s, Lanes d) const { return select(isZero(s), d, splat(colour)); }
+    template <class V> V lit(V, V) const { return V{} + colour; }
     uint8_t one(uint8_t s, uint8_t d) const { return s != 0 ? colour : d; }
 };
 
@@ -50,12 +70,14 @@ struct Silhouette {
 // it, so the lanes work with delta held to +-15 and a position biased into 0..45: no lane wraps.
 struct Brightness {
     static constexpr bool WRITES_EMPTY = false;
+    static constexpr bool READS_DEST = false;
     int delta; // -128..127
-    Lanes operator()(Lanes s, Lanes d) const {
-        Lanes u = (s & 0x0F) + uint8_t(std::clamp(delta, -15, 15) + 15);
-        u = u < 15 ? splat(15) : u;
-        u = u > 30 ? splat(30) : u;
-        return select(isZero(s), d, (s & 0xF0) + (u - 15));
+    Lanes operator()(Lanes s, Lanes d) const { return select(isZero(s), d, lit(s, d)); }
+    template <class V> V lit(V s, V) const {
+        V u = (s & 0x0F) + uint8_t(std::clamp(delta, -15, 15) + 15);
+        u = u < 15 ? V{} + 15 : u;
+        u = u > 30 ? V{} + 30 : u;
+        return (s & 0xF0) + (u - 15);
     }
     uint8_t one(uint8_t s, uint8_t d) const {
         if (s == 0) return d;
@@ -90,8 +112,67 @@ template <class Rule> struct BlitOp {
     }
 };
 
+// A visible rectangle wholly present in its bank: rows of `width` pixels, `stride` apart in the
+// image and a surface row apart on the surface.
+template <class Rule>
+using RowsFn = void (*)(const uint8_t* src, std::ptrdiff_t stride, uint8_t* dst, int width,
+                        int height, Rule rule);
+
+#if defined(ZARKO_WIDE_PIXELS)
+// Masked loads never touch the bytes outside the mask, so no step reads past the row. The mask
+// of a row's last step is the same for every row; a mask of nothing stores nothing, so no row
+// needs a test (whose outcome the scenery makes hard to foretell).
+template <class Rule>
+__attribute__((target("avx512f,avx512bw"))) inline void wideStep(const uint8_t* src, uint8_t* dst,
+                                                                 __mmask64 m, Rule rule) {
+    using V = uint8_t __attribute__((vector_size(64)));
+    const __m512i s = _mm512_maskz_loadu_epi8(m, src);
+    if constexpr (!Rule::WRITES_EMPTY) m = _mm512_mask_test_epi8_mask(m, s, s);
+    __m512i d = _mm512_setzero_si512();
+    if constexpr (Rule::READS_DEST) d = _mm512_maskz_loadu_epi8(m, dst);
+    _mm512_mask_storeu_epi8(dst, m, __m512i(rule.lit(V(s), V(d))));
+}
+
+template <class Rule>
+__attribute__((target("avx512f,avx512bw"), flatten)) void
+wideRows(const uint8_t* src, std::ptrdiff_t stride, uint8_t* dst, int width, int height,
+         Rule rule) {
+    const int whole = (width - 1) & ~63; // the bytes before the last step
+    const __mmask64 last = ~__mmask64(0) >> (64 - (width - whole));
+    for (int row = 0; row < height; ++row, src += stride, dst += SCREEN_WIDTH) {
+        for (int i = 0; i < whole; i += 64) wideStep(src + i, dst + i, ~__mmask64(0), rule);
+        wideStep(src + whole, dst + whole, last, rule);
+    }
+}
+#endif
+
+PixelPath chosenPath = PixelPath::Baseline;
+
+// The rows routine of the chosen path; null for the baseline.
+template <class Rule> RowsFn<Rule> chosenRows = nullptr;
+
+template <class Rule> void chooseRows(PixelPath path) {
+#if defined(ZARKO_WIDE_PIXELS)
+    chosenRows<Rule> = path == PixelPath::Wide ? &wideRows<Rule> : nullptr;
+#else
+    (void)path;
+#endif
+}
+
 template <class Rule> void blit(uint8_t* dest, int16_t x, int16_t y, SpriteImage image, Rule rule) {
     const spriteclip::ImageView v = spriteclip::viewImage(image);
+    if (RowsFn<Rule> rows = chosenRows<Rule>) {
+        Clip c;
+        if (!spriteclip::clipRect(v.width, v.height, x, y, SCREEN_WIDTH, SCREEN_HEIGHT, c)) return;
+        const Plane<const uint8_t> src{v.bytes, v.size, v.width,
+                                       spriteclip::pixelOffset(v, c.srcCol, c.srcRow)};
+        if (src.rowsWithin(c.width, c.height) == c.height) {
+            rows(v.bytes + src.start, v.width,
+                 dest + std::ptrdiff_t(c.dstRow) * SCREEN_WIDTH + c.dstCol, c.width, c.height,
+                 rule);
+            return;
+        }
+    }
     BlitOp<Rule> op{rule};
     // Most tiles and sprites are at least a step wide, wholly on the surface and wholly in their
     // bank: every row is a wide row, and nothing needs clipping.
@@ -113,6 +194,39 @@ template <class Rule> void blit(uint8_t* dest, int16_t x, int16_t y, SpriteImage
 }
 
 } // namespace
+
+PixelPath bestPixelPath() {
+#if defined(ZARKO_WIDE_PIXELS)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
+        return PixelPath::Wide;
+#endif
+    return PixelPath::Baseline;
+}
+
+void usePixelPath(PixelPath path) {
+#if !defined(ZARKO_WIDE_PIXELS)
+    path = PixelPath::Baseline;
+#endif
+    chosenPath = path;
+    chooseRows<Opaque>(path);
+    chooseRows<Transparent>(path);
+    chooseRows<Translucent>(path);
+    chooseRows<Silhouette>(path);
+    chooseRows<Brightness>(path);
+}
+
+PixelPath currentPixelPath() {
+    return chosenPath;
+}
+
+const char* pixelPathName(PixelPath path) {
+    return path == PixelPath::Wide ? "avx512bw" : "baseline";
+}
+
+namespace {
+const bool pathChosen = (usePixelPath(bestPixelPath()), true);
+}
 
 void drawSpriteOpaque(uint8_t* dest, int16_t x, int16_t y, SpriteImage image) {
     blit(dest, x, y, image, Opaque{});

@@ -32,6 +32,15 @@ void drawSpriteSilhouette(uint8_t* dest, int16_t x, int16_t y, SpriteImage image
 // d <- s + (signed low 8 bits of delta), clamped to the band of s.
 void drawSpriteBrightness(uint8_t* dest, int16_t x, int16_t y, SpriteImage image, int16_t delta);
 
+// The code the blitters run. The wide path (AVX-512BW, x86-64 only) takes every visible row in
+// one masked step of up to 64 pixels; the baseline runs on any processor. Both give the same
+// pixels. The widest the processor has is chosen at start-up; tests and benchmarks switch.
+enum class PixelPath { Baseline, Wide };
+PixelPath bestPixelPath();
+void usePixelPath(PixelPath path);
+PixelPath currentPixelPath();
+const char* pixelPathName(PixelPath path);
+
 // The surface colour (sign-extended from 8 bits) under the first non-zero image pixel, in scan
 // order, that lies on a non-zero surface pixel; 0 for none.
 int16_t collideSpritePage(const uint8_t* surface, int16_t x, int16_t y, SpriteImage image);

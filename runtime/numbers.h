@@ -3,6 +3,9 @@
 
 #include <cmath>
 #include <cstdint>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "runtime/error.h"
 
@@ -28,6 +31,21 @@ inline int16_t roundToInt16(long double v) {
     long double r = roundNearest(v);
     if (!(r >= -32768.0L && r <= 32767.0L)) raiseError(ERR_OVERFLOW);
     return int16_t(double(r));
+}
+
+// The same for a stored float, without the x87 unit: the conversion rounds in the current mode
+// as rint does and is exact for every float; one past the 32-bit range (or NaN) gives INT32_MIN,
+// which overflows here as the whole number would.
+inline int16_t roundToInt16(float v) {
+#if defined(__SSE__)
+    int32_t r = _mm_cvtss_si32(_mm_set_ss(v));
+    if (r < -32768 || r > 32767) raiseError(ERR_OVERFLOW);
+    return int16_t(r);
+#else
+    float r = __builtin_rintf(v);
+    if (!(r >= -32768.0F && r <= 32767.0F)) raiseError(ERR_OVERFLOW);
+    return int16_t(r);
+#endif
 }
 
 // Truncates toward zero into a 16-bit integer; out of range raises "Overflow".

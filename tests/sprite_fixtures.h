@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "display/sprite.h"
 #include "platform/platform.h"
 #include "tests/guarded_pages.h"
@@ -148,6 +150,20 @@ inline int randomExtent(std::mt19937& rng) {
 
 // A position for an image of that extent on a surface side of `side` pixels: mostly across the
 // edges, sometimes anywhere in 16 bits.
+// The pixel paths this processor runs: the baseline, and the wide one where it has it. Each
+// switch lasts until the next; the suite's other tests run on whatever was chosen last, which is
+// the best path again once the loop is done.
+template <class Body> void onEveryPixelPath(Body body) {
+    std::vector<PixelPath> paths = {PixelPath::Baseline};
+    if (bestPixelPath() != PixelPath::Baseline) paths.push_back(bestPixelPath());
+    for (PixelPath path : paths) {
+        usePixelPath(path);
+        SCOPED_TRACE(pixelPathName(path));
+        body();
+    }
+    usePixelPath(bestPixelPath());
+}
+
 inline int16_t randomPosition(std::mt19937& rng, int extent, int side) {
     if (std::uniform_int_distribution<int>(0, 7)(rng) == 0)
         return int16_t(std::uniform_int_distribution<int>(-32768, 32767)(rng));

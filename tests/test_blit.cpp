@@ -40,36 +40,38 @@ int countNot(const uint8_t* page, uint8_t value) {
 // Sizes, positions (across every edge and anywhere in 16 bits), images larger than the surface,
 // width fields with low bits set, banks that end early; images and surfaces against guard pages.
 TEST(Blit, EveryModeMatchesThePerPixelReference) {
-    std::mt19937 rng(1234);
-    std::vector<uint8_t> before(PAGE_BYTES), expected(PAGE_BYTES);
-    for (int n = 0; n < 1200; ++n) {
-        int w = std::max(randomExtent(rng), 0), h = randomExtent(rng);
-        int field = w * 8 + int(rng() % 8);
-        int density = std::vector<int>{0, 300, 700, 1000}[rng() % 4];
-        auto bytes =
-            makeImage(w, h, randomPixels(rng, std::size_t(w) * std::max(h, 0), density), field);
-        if (rng() % 4 == 0) bytes.resize(rng() % (bytes.size() + 1));
-        Guarded image(bytes, n % 2 == 0);
-        Guarded surface(PAGE_BYTES, n % 3 == 0);
-        int16_t x = randomPosition(rng, w, SCREEN_WIDTH);
-        int16_t y = randomPosition(rng, h, SCREEN_HEIGHT);
-        int16_t arg = int16_t(rng());
-        for (auto& b : before) b = uint8_t(rng());
-        for (Mode m : ALL_MODES) {
-            SCOPED_TRACE(testing::Message()
-                         << "mode " << int(m) << " w " << w << " h " << h << " bytes "
-                         << bytes.size() << " at " << x << "," << y << " arg " << arg);
-            std::copy(before.begin(), before.end(), surface.bytes());
-            expected = before;
-            draw(m, surface.bytes(), x, y, image.image(), arg);
-            refBlit(m, expected.data(), x, y, image.image(), arg);
-            ASSERT_EQ(std::memcmp(surface.bytes(), expected.data(), PAGE_BYTES), 0);
+    onEveryPixelPath([] {
+        std::mt19937 rng(1234);
+        std::vector<uint8_t> before(PAGE_BYTES), expected(PAGE_BYTES);
+        for (int n = 0; n < 1200; ++n) {
+            int w = std::max(randomExtent(rng), 0), h = randomExtent(rng);
+            int field = w * 8 + int(rng() % 8);
+            int density = std::vector<int>{0, 300, 700, 1000}[rng() % 4];
+            auto bytes =
+                makeImage(w, h, randomPixels(rng, std::size_t(w) * std::max(h, 0), density), field);
+            if (rng() % 4 == 0) bytes.resize(rng() % (bytes.size() + 1));
+            Guarded image(bytes, n % 2 == 0);
+            Guarded surface(PAGE_BYTES, n % 3 == 0);
+            int16_t x = randomPosition(rng, w, SCREEN_WIDTH);
+            int16_t y = randomPosition(rng, h, SCREEN_HEIGHT);
+            int16_t arg = int16_t(rng());
+            for (auto& b : before) b = uint8_t(rng());
+            for (Mode m : ALL_MODES) {
+                SCOPED_TRACE(testing::Message()
+                             << "mode " << int(m) << " w " << w << " h " << h << " bytes "
+                             << bytes.size() << " at " << x << "," << y << " arg " << arg);
+                std::copy(before.begin(), before.end(), surface.bytes());
+                expected = before;
+                draw(m, surface.bytes(), x, y, image.image(), arg);
+                refBlit(m, expected.data(), x, y, image.image(), arg);
+                ASSERT_EQ(std::memcmp(surface.bytes(), expected.data(), PAGE_BYTES), 0);
+            }
         }
-    }
+    });
 }
 
 // Each rule through rows of several widths, so that every way a row can go is taken, and at the
-// surface's last pixels, where a 16-byte step would run past the end.
+// surface's last pixels, where a 16-byte step would run past the end; on every pixel path.
 TEST(Blit, PerPixelRules) {
     struct Case {
         Mode mode;
@@ -90,21 +92,23 @@ TEST(Blit, PerPixelRules) {
         {Mode::Brightness, 0x2E, 0x9B, 0x7F01, 0x2F}, {Mode::Brightness, 0x00, 0x9B, 5, 0x9B},
     };
     static uint8_t page[PAGE_BYTES];
-    for (const Case& c : cases)
-        for (int w : {1, 7, 16, 37})
-            for (bool corner : {false, true}) {
-                SCOPED_TRACE(testing::Message() << "mode " << int(c.mode) << " s " << int(c.s)
-                                                << " width " << w << " corner " << corner);
-                auto bytes = makeImage(w, 2, std::vector<uint8_t>(std::size_t(w) * 2, c.s));
-                int16_t x = int16_t(corner ? SCREEN_WIDTH - w : 3), y = corner ? 198 : 5;
-                std::fill(page, page + PAGE_BYTES, c.d);
-                draw(c.mode, page, x, y, {bytes.data(), bytes.size()}, c.arg);
-                for (int j = 0; j < 2; ++j)
-                    for (int i = 0; i < w; ++i)
-                        ASSERT_EQ(page[(y + j) * SCREEN_WIDTH + x + i], c.expected);
-                int changed = c.expected == c.d ? 0 : 2 * w;
-                EXPECT_EQ(countNot(page, c.d), changed);
-            }
+    onEveryPixelPath([&] {
+        for (const Case& c : cases)
+            for (int w : {1, 7, 16, 37})
+                for (bool corner : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << "mode " << int(c.mode) << " s " << int(c.s)
+                                                    << " width " << w << " corner " << corner);
+                    auto bytes = makeImage(w, 2, std::vector<uint8_t>(std::size_t(w) * 2, c.s));
+                    int16_t x = int16_t(corner ? SCREEN_WIDTH - w : 3), y = corner ? 198 : 5;
+                    std::fill(page, page + PAGE_BYTES, c.d);
+                    draw(c.mode, page, x, y, {bytes.data(), bytes.size()}, c.arg);
+                    for (int j = 0; j < 2; ++j)
+                        for (int i = 0; i < w; ++i)
+                            ASSERT_EQ(page[(y + j) * SCREEN_WIDTH + x + i], c.expected);
+                    int changed = c.expected == c.d ? 0 : 2 * w;
+                    EXPECT_EQ(countNot(page, c.d), changed);
+                }
+    });
 }
 
 TEST(Blit, ClipsToTheSurfaceEdges) {
