@@ -11,11 +11,8 @@
 // registers there with aligned moves, so the wide path is left to the other systems.
 #define ZARKO_WIDE_PIXELS 1
 #endif
-#if defined(__GNUC__) && !defined(__clang__)
-// The rules' lit() take 64-byte vectors only where they are inlined into the wide rows, so no
-// call ever passes one and the warning about how such a call would pass them does not apply.
-#pragma GCC diagnostic ignored "-Wpsabi"
-#endif
+// The rules' lit() take their vectors by reference: compilers refuse or warn of a 64-byte vector
+// passed by value to a function built without AVX-512, which lit() is.
 
 #include "display/sprite.h"
 #include "display/sprite_rows.h"
@@ -26,6 +23,13 @@ namespace {
 using namespace spriterows;
 using spriteclip::Clip;
 
+// The rule's lit value where the source pixel is set, the destination elsewhere.
+template <class Rule> Lanes whereSet(const Rule& rule, Lanes s, Lanes d) {
+    Lanes r;
+    rule.lit(r, s, d);
+    return select(isZero(s), d, r);
+}
+
 // Every mode but the opaque one leaves the destination alone where the source pixel is 0. The
 // opaque mode writes 0 there, and writes 0 too for pixels the header promises but the bank does
 // not hold: a missing pixel is a pixel of value 0 in every mode.
@@ -33,7 +37,7 @@ struct Opaque {
     static constexpr bool WRITES_EMPTY = true;
     static constexpr bool READS_DEST = false;
     Lanes operator()(Lanes s, Lanes) const { return s; }
-    template <class V> V lit(V s, V) const { return s; }
+    template <class V> void lit(V& r, const V& s, const V&) const { r = s; }
     uint8_t one(uint8_t s, uint8_t) const { return s; }
 };
 
@@ -41,16 +45,16 @@ struct Transparent {
     static constexpr bool WRITES_EMPTY = false;
     static constexpr bool READS_DEST = false;
     Lanes operator()(Lanes s, Lanes d) const { return s | (d & isZero(s)); }
-    template <class V> V lit(V s, V) const { return s; }
+    template <class V> void lit(V& r, const V& s, const V&) const { r = s; }
     uint8_t one(uint8_t s, uint8_t d) const { return s != 0 ? s : d; }
 };
 
 struct Translucent {
     static constexpr bool WRITES_EMPTY = false;
     static constexpr bool READS_DEST = true;
-    Lanes operator()(Lanes s, Lanes d) const { return select(isZero(s), d, lit(s, d)); }
-    template <class V> V lit(V s, V d) const {
-        return (s & 0xF0) + (((s & 0x0F) + (d & 0x0F)) >> 1);
+    Lanes operator()(Lanes s, Lanes d) const { return whereSet(*this, s, d); }
+    template <class V> void lit(V& r, const V& s, const V& d) const {
+        r = (s & 0xF0) + (((s & 0x0F) + (d & 0x0F)) >> 1);
     }
     uint8_t one(uint8_t s, uint8_t d) const {
         return s != 0 ? uint8_t((s & 0xF0) + (((s & 0x0F) + (d & 0x0F)) >> 1)) : d;
@@ -62,7 +66,7 @@ struct Silhouette {
     static constexpr bool READS_DEST = false;
     uint8_t colour;
     Lanes operator()(Lanes s, Lanes d) const { return select(isZero(s), d, splat(colour)); }
-    template <class V> V lit(V, V) const { return V{} + colour; }
+    template <class V> void lit(V& r, const V&, const V&) const { r = V{} + colour; }
     uint8_t one(uint8_t s, uint8_t d) const { return s != 0 ? colour : d; }
 };
 
@@ -72,12 +76,12 @@ struct Brightness {
     static constexpr bool WRITES_EMPTY = false;
     static constexpr bool READS_DEST = false;
     int delta; // -128..127
-    Lanes operator()(Lanes s, Lanes d) const { return select(isZero(s), d, lit(s, d)); }
-    template <class V> V lit(V s, V) const {
+    Lanes operator()(Lanes s, Lanes d) const { return whereSet(*this, s, d); }
+    template <class V> void lit(V& r, const V& s, const V&) const {
         V u = (s & 0x0F) + uint8_t(std::clamp(delta, -15, 15) + 15);
         u = u < 15 ? V{} + 15 : u;
         u = u > 30 ? V{} + 30 : u;
-        return (s & 0xF0) + (u - 15);
+        r = (s & 0xF0) + (u - 15);
     }
     uint8_t one(uint8_t s, uint8_t d) const {
         if (s == 0) return d;
@@ -130,7 +134,9 @@ __attribute__((target("avx512f,avx512bw"))) inline void wideStep(const uint8_t* 
     if constexpr (!Rule::WRITES_EMPTY) m = _mm512_mask_test_epi8_mask(m, s, s);
     __m512i d = _mm512_setzero_si512();
     if constexpr (Rule::READS_DEST) d = _mm512_maskz_loadu_epi8(m, dst);
-    _mm512_mask_storeu_epi8(dst, m, __m512i(rule.lit(V(s), V(d))));
+    V r;
+    rule.lit(r, V(s), V(d));
+    _mm512_mask_storeu_epi8(dst, m, __m512i(r));
 }
 
 template <class Rule>
