@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/version.h"
+#include "platform/problem_line.h"
 
 CLI::Validator wholeNumber(uint64_t lo, uint64_t hi) {
     std::string range = std::to_string(lo) + " to " + std::to_string(hi);
@@ -42,6 +43,11 @@ CLI::Validator decimalNumber(double lo, double hi) {
         range);
 }
 
+CLI::Validator notEmpty() {
+    return CLI::Validator(
+        [](std::string& text) { return text.empty() ? "the value is empty" : std::string(); }, "");
+}
+
 bool stdoutWritten(const char* prog) {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
     std::fprintf(stderr, "%s: standard output: %s\n", prog, std::strerror(errno ? errno : EIO));
@@ -60,7 +66,7 @@ std::optional<int> parseCommandLine(CLI::App& app, const char* prog, int argc, c
     } catch (const CLI::CallForVersion& e) {
         std::printf("%s\n", e.what());
     } catch (const CLI::ParseError& e) {
-        std::fprintf(stderr, "%s: %s\n", prog, e.what());
+        printProblem(prog, e.what());
         return 2;
     }
     return stdoutWritten(prog) ? 0 : 1;

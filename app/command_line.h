@@ -12,6 +12,10 @@ CLI::Validator wholeNumber(uint64_t lo, uint64_t hi);
 // A finite decimal number, at least lo and below hi.
 CLI::Validator decimalNumber(double lo, double hi);
 
+// Refuses an empty value ("--play ''"), a mistake rather than the option left out, as "the
+// value is empty".
+CLI::Validator notEmpty();
+
 // Parses argv into app's options. Returns the exit code when the program is to end at once:
 // 0 after printing --help or --version on stdout (1 when stdout cannot take it), 2 after a
 // usage error, printed as one line "prog: what is wrong".

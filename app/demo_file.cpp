@@ -2,6 +2,7 @@
 #include "app/demo_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -132,6 +133,9 @@ bool parseBodyLine(std::string text, long lineNo, Demo& out, bool& endSeen, size
             uint32_t v = 0;
             if (!parseHex8(word, v))
                 return bad("clock reading \"" + word + "\" is not 8 hex digits");
+            // The bits of a single; the game rounds the time, so anything else would end it.
+            if (float t = std::bit_cast<float>(v); !(t >= 0 && t <= 86400))
+                return bad("clock reading \"" + word + "\" is not a time of day (0 to 86400 s)");
             readings.push_back(v);
         }
         if (readings.size() == before) return bad("a clock line without readings");

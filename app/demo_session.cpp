@@ -14,6 +14,7 @@
 #include "app/demo_recorder.h"
 #include "app/leave.h"
 #include "game/startup.h"
+#include "platform/problem_line.h"
 
 namespace fs = std::filesystem;
 
@@ -106,8 +107,7 @@ int writeRecording(const char* prog, const Demo& recorded, DemoTarget& target, i
         std::string written = commitDemo(target);
         if (written.empty()) {
             target.file->discard();
-            std::fprintf(stderr, "%s: %s: exists; a demo never replaces a file\n", prog,
-                         target.file->path().c_str());
+            printProblem(prog, target.file->path() + ": exists; a demo never replaces a file");
             return rc ? rc : 1;
         }
         std::printf("%s: demo of %ld frames written to %s\n", prog, recorded.lastFrame,
@@ -115,7 +115,7 @@ int writeRecording(const char* prog, const Demo& recorded, DemoTarget& target, i
         std::fflush(stdout);
     } catch (const OutputError& e) {
         target.file->discard();
-        std::fprintf(stderr, "%s: %s\n", prog, e.what());
+        printProblem(prog, e.what());
         return rc ? rc : 1;
     }
     return rc;
@@ -136,9 +136,11 @@ int playDemo(const char* prog, const std::string& path, const Demo& demo, bool t
     }
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (played.differsAt != 0) {
-        std::fprintf(stderr, "%s: %s: %s\n", prog, path.c_str(), played.differenceLine().c_str());
+        printProblem(prog, path + ": " + played.differenceLine());
         return rc ? rc : 1;
     }
+    // A run that failed says so in its own line, and nothing that reads as success.
+    if (rc != 0) return rc;
     if (played.stoppedEarly)
         std::printf("%s: playback stopped at frame %ld of %ld\n", prog, played.frames,
                     demo.lastFrame);

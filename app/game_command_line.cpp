@@ -2,7 +2,9 @@
 #include "app/game_command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <filesystem>
+#include <string_view>
 
 #include "app/command_line.h"
 
@@ -14,6 +16,18 @@ template <class Parse> CLI::Validator named(const char* what, Parse parse) {
             return parse(value) ? std::string() : "'" + value + "' is not " + what;
         },
         "");
+}
+
+// "--name ''" or "--name=": CLI11 reads both as the option without a value, which for an
+// optional value means its default.
+bool givesEmptyValue(int argc, char** argv, const std::string& name) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "--") return false;
+        if (arg == name + "=" || (arg == name && i + 1 < argc && argv[i + 1][0] == '\0'))
+            return true;
+    }
+    return false;
 }
 
 std::string lines(const std::vector<std::string>& names) {
@@ -62,11 +76,13 @@ std::optional<int> readGameCommandLine(int argc, char** argv, GameCommandLine& l
                  "at the end print one line of frame figures on stderr: made, shown, dropped, "
                  "doubled, the interval between shown frames, the CPU used");
     app.add_option("--data", l.dataFolder, "the folder of the data files (wins over ZARKO_DATA)")
+        ->check(notEmpty())
         ->type_name("DIR")
         ->check(named("a folder",
                       [](const std::string& v) { return std::filesystem::is_directory(v); }));
     app.add_option("--config", l.settingsPath,
                    "another settings file: read if it exists, and the one written")
+        ->check(notEmpty())
         ->type_name("FILE");
     app.add_flag("--print-settings", l.printSettings,
                  "print the settings in force as a settings file and end");
@@ -79,12 +95,18 @@ std::optional<int> readGameCommandLine(int argc, char** argv, GameCommandLine& l
                        ->expected(0, 1);
     auto* play = app.add_option("--play", l.playPath,
                                 "replay the demo FILE at the game's pace, checking its pictures")
+                     ->check(notEmpty())
                      ->type_name("FILE");
     auto* timedemo = app.add_option("--timedemo", l.playPath,
                                     "replay the demo FILE as fast as it goes and time it")
+                         ->check(notEmpty())
                          ->type_name("FILE");
     record->excludes(play, timedemo);
     play->excludes(timedemo);
+    if (givesEmptyValue(argc, argv, "--record")) {
+        std::fputs("zarko: --record: the value is empty\n", stderr);
+        return 2;
+    }
     std::optional<int> end = parseCommandLine(app, "zarko", argc, argv);
     l.record = record->count() > 0;
     l.timedemo = timedemo->count() > 0;

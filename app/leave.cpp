@@ -7,8 +7,17 @@
 #include "input/keyboard.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/problem_line.h"
 #include "platform/quit_signal.h"
 #include "runtime/error.h"
+
+namespace {
+std::string missingDataHint;
+} // namespace
+
+void setMissingDataHint(std::string hint) {
+    missingDataHint = std::move(hint);
+}
 
 // Clean-up must not fail the way out: anything it throws is swallowed, the exit code stays.
 static void restoreMachine() {
@@ -30,7 +39,8 @@ int runGuarded(const char* prog, const std::function<void()>& body) {
         return 0;
     } catch (const RuntimeError& e) {
         restoreMachine();
-        std::fprintf(stderr, "%s: %s\n", prog, e.what());
+        bool hinted = e.code == ERR_FILE_NOT_FOUND && !missingDataHint.empty();
+        printProblem(prog, e.what() + (hinted ? "; " + missingDataHint : std::string()));
         return 1;
     } catch (const QuitSignal& q) {
         restoreMachine();
@@ -41,7 +51,7 @@ int runGuarded(const char* prog, const std::function<void()>& body) {
         return 1;
     } catch (const std::exception& e) {
         restoreMachine();
-        std::fprintf(stderr, "%s: %s\n", prog, e.what());
+        printProblem(prog, e.what());
         return 1;
     }
 }

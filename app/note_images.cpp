@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <fstream>
 
 #include "display/image_bank.h"
@@ -35,6 +36,12 @@ bool readNoteColours(const std::string& paletteFile) {
 } // namespace
 
 bool loadNoteFont(const std::string& fontFile, const std::string& paletteFile) {
+    // The game's loader creates a missing file empty, as DOS did: a start in the wrong folder
+    // would leave one there before the game's own check of the banks refuses it.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fontFile, ec) ||
+        !std::filesystem::is_regular_file(paletteFile, ec))
+        return loaded = false;
     try {
         loadImageArray(fontFile, noteBank);
         buildImageIndex(noteBank, noteIndex);

@@ -30,6 +30,7 @@ std::optional<int> readSimCommandLine(int argc, char** argv, SimCommandLine& o) 
                "--keys", o.keys,
                "key script, '-' for stdin: lines 'FRAME KEY down|up' (KEY: esc space up down "
                "left right) or 'FRAME 0xNN' for a raw keyboard byte; '#' starts a comment")
+            ->check(notEmpty())
             ->type_name("FILE");
     CLI::Option* weave =
         app.add_flag("--weave", o.weave,
@@ -39,6 +40,7 @@ std::optional<int> readSimCommandLine(int argc, char** argv, SimCommandLine& o) 
             ->type_name("SEED")
             ->check(wholeNumber(0, UINT64_MAX));
     app.add_option("--png", o.png, "write frames as PNG files frame-NNNNNN.png into DIR")
+        ->check(notEmpty())
         ->type_name("DIR");
     app.add_option("--png-every", o.pngEvery, "with --png, every K-th frame from the first")
         ->type_name("K")
@@ -47,19 +49,26 @@ std::optional<int> readSimCommandLine(int argc, char** argv, SimCommandLine& o) 
     app.add_option("--state", o.state,
                    "one JSON object per frame: level, ship, options, shots, missiles, actors and "
                    "the CRC-32 of the picture")
+        ->check(notEmpty())
         ->type_name("FILE");
-    app.add_option("--map", o.map, "the two level maps as JSON")->type_name("FILE");
+    app.add_option("--map", o.map, "the two level maps as JSON")
+        ->check(notEmpty())
+        ->type_name("FILE");
     app.add_flag("--check", o.check,
                  "verify every table's invariants after every frame; the first violation ends "
                  "the run with its frame number");
-    app.add_option("--data", o.data, "run in DIR, where the data files are")->type_name("DIR");
+    app.add_option("--data", o.data, "run in DIR, where the data files are")
+        ->check(notEmpty())
+        ->type_name("DIR");
     CLI::Option* record =
         app.add_option("--record", o.record,
                        "write the run as a demo (docs/demos.md) into FILE, never replacing one")
+            ->check(notEmpty())
             ->type_name("FILE");
     app.add_option("--play", o.play,
                    "replay the demo FILE ('-' for stdin) and check every checkpoint; last line "
                    "\"demo: N frames, K checkpoints equal\"")
+        ->check(notEmpty())
         ->type_name("FILE")
         ->excludes(keys, weave, randomKeys, seed, clock, frames, record);
     return parseCommandLine(app, "zarko-sim", argc, argv);

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/held_temporary.h"
+
 namespace {
 std::string folderOf(const std::string& path) {
     std::size_t slash = path.find_last_of('/');
@@ -19,30 +21,6 @@ std::string folderOf(const std::string& path) {
 std::string nameOf(const std::string& path) {
     std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The mode a new file gets from open(..., 0666).
-mode_t newFileMode() {
-    static const mode_t mode = [] {
-        mode_t mask = umask(022);
-        umask(mask);
-        return mode_t(0666 & ~mask);
-    }();
-    return mode;
-}
-
-// ".NAME.XXXXXX" created in folder, never over anything there.
-int createTemporary(int folder, const std::string& name, std::string& temp) {
-    static unsigned long counter = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[24];
-        std::snprintf(suffix, sizeof suffix, ".%ld-%lu", long(getpid()), counter++);
-        temp = "." + name + suffix;
-        int fd =
-            openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode());
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
 }
 
 // A FIFO with no reader refuses at once instead of blocking the program.
@@ -65,12 +43,28 @@ WholeFile::WholeFile(std::string path, int base) : path_(std::move(path)) {
     if (name_.empty() || name_ == "." || name_ == "..") raiseOutputError(path_, EISDIR);
     folder_ = openat(base, folderOf(path_).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (folder_ < 0) raiseOutputError(path_, errno);
+    temporaries_ = folder_;
     open();
 }
 
-WholeFile::WholeFile(int folder, std::string name, std::string shownAs)
-    : path_(std::move(shownAs)), folder_(folder), ownsFolder_(false), name_(std::move(name)) {
-    open();
+WholeFile::WholeFile(int folder, int temporaries, std::string name, std::string shownAs)
+    : path_(std::move(shownAs)), folder_(folder), temporaries_(temporaries), ownsFolder_(false),
+      name_(std::move(name)) {
+    temp_ = name_;
+    int fd = openat(temporaries_, temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        int err = errno;
+        temp_.clear();
+        discard();
+        raiseOutputError(path_, err);
+    }
+    stream_ = fdopen(fd, "wb");
+    if (!stream_) {
+        int err = errno;
+        ::close(fd);
+        discard();
+        raiseOutputError(path_, err);
+    }
 }
 
 void WholeFile::open() {
@@ -81,9 +75,13 @@ void WholeFile::open() {
         if (there && S_ISDIR(st.st_mode)) raiseOutputError(path_, EISDIR);
         if (there && !S_ISREG(st.st_mode))
             fd = openStream(folder_, name_, path_);
-        else if ((fd = createTemporary(folder_, name_, temp_)) < 0) {
+        else if ((fd = createHeldTemporary(folder_, name_, 0666, temp_)) < 0) {
             temp_.clear();
             raiseOutputError(path_, errno);
+        } else if ((lock_ = fcntl(fd, F_DUPFD_CLOEXEC, 0)) < 0) {
+            int err = errno;
+            ::close(fd);
+            raiseOutputError(path_, err);
         }
         stream_ = fdopen(fd, "wb");
         if (!stream_) {
@@ -98,10 +96,10 @@ void WholeFile::open() {
 }
 
 WholeFile::WholeFile(WholeFile&& other) noexcept
-    : path_(std::move(other.path_)), folder_(other.folder_), ownsFolder_(other.ownsFolder_),
-      name_(std::move(other.name_)), temp_(std::move(other.temp_)), stream_(other.stream_),
-      finished_(other.finished_) {
-    other.folder_ = -1;
+    : path_(std::move(other.path_)), folder_(other.folder_), temporaries_(other.temporaries_),
+      ownsFolder_(other.ownsFolder_), lock_(other.lock_), name_(std::move(other.name_)),
+      temp_(std::move(other.temp_)), stream_(other.stream_), finished_(other.finished_) {
+    other.folder_ = other.temporaries_ = other.lock_ = -1;
     other.temp_.clear();
     other.stream_ = nullptr;
 }
@@ -133,7 +131,7 @@ void WholeFile::finish(bool sync) {
 void WholeFile::commit() {
     finish();
     if (!temp_.empty()) {
-        if (renameat(folder_, temp_.c_str(), folder_, name_.c_str()) != 0)
+        if (renameat(temporaries_, temp_.c_str(), folder_, name_.c_str()) != 0)
             raiseOutputError(path_, errno);
         temp_.clear();
     }
@@ -150,14 +148,14 @@ bool WholeFile::commitAsIfFree(const std::string& name) {
     // Neither call ever replaces: both fail with EEXIST when the name is taken. A file system
     // that cannot rename without replacing may still take a hard link.
     std::string path = folderOf(path_) + "/" + name;
-    if (renameat2(folder_, temp_.c_str(), folder_, name.c_str(), RENAME_NOREPLACE) != 0) {
+    if (renameat2(temporaries_, temp_.c_str(), folder_, name.c_str(), RENAME_NOREPLACE) != 0) {
         if (errno == EEXIST) return false;
         if (errno != EINVAL) raiseOutputError(path, errno);
-        if (linkat(folder_, temp_.c_str(), folder_, name.c_str(), 0) != 0) {
+        if (linkat(temporaries_, temp_.c_str(), folder_, name.c_str(), 0) != 0) {
             if (errno == EEXIST) return false;
             raiseOutputError(path, errno);
         }
-        unlinkat(folder_, temp_.c_str(), 0);
+        unlinkat(temporaries_, temp_.c_str(), 0);
     }
     temp_.clear();
     name_ = name;
@@ -168,10 +166,13 @@ bool WholeFile::commitAsIfFree(const std::string& name) {
 void WholeFile::discard() noexcept {
     if (stream_) std::fclose(stream_);
     stream_ = nullptr;
-    if (!temp_.empty() && folder_ >= 0) unlinkat(folder_, temp_.c_str(), 0);
+    if (!temp_.empty() && temporaries_ >= 0) unlinkat(temporaries_, temp_.c_str(), 0);
     temp_.clear();
+    // Only once the temporary has its name or is gone: a sweeper may take it when unheld.
+    if (lock_ >= 0) ::close(lock_);
+    lock_ = -1;
     if (folder_ >= 0 && ownsFolder_) ::close(folder_);
-    folder_ = -1;
+    folder_ = temporaries_ = -1;
 }
 
 void syncFolder(int folder, const std::string& shownAs) {

@@ -2,8 +2,11 @@
 //
 // A WholeFile is written into a hidden temporary file beside its destination, so that the
 // rename that puts it in place stays within one file system, and is renamed there only once it
-// is complete and on the disk. Until then the destination keeps what it held; dropping or
-// discarding the WholeFile removes the temporary file. A destination that is a device or a pipe
+// is complete and on the disk. The temporary is ".NAME.zarko-PID-N", held with a lock until it
+// is renamed or removed, and left behind only by a killed run, whose unheld temporaries the
+// next run that writes in that folder removes (platform/held_temporary.h). Until then the
+// destination keeps what it held; dropping or discarding the WholeFile removes the temporary file.
+// A destination that is a device or a pipe
 // (/dev/null, /dev/stdout, a FIFO read by another program) is written in place, as a stream.
 #pragma once
 
@@ -27,9 +30,10 @@ class WholeFile {
     // (the folder stays the same one when the program moves); OutputError when it cannot, or
     // when path is a folder. Messages name path as given.
     explicit WholeFile(std::string path, int base = AT_FDCWD);
-    // The same for name in an open folder that the caller keeps open until this is done with:
-    // many files in one folder then hold no descriptor each. Messages name shownAs.
-    WholeFile(int folder, std::string name, std::string shownAs);
+    // The same for name in an open folder, its temporary kept in a held temporary folder inside
+    // it (createHeldTemporaryFolder) under that name: many files then hold no descriptor or lock
+    // each. The caller keeps both folders open until this is done with. Messages name shownAs.
+    WholeFile(int folder, int temporaries, std::string name, std::string shownAs);
     ~WholeFile();
     WholeFile(WholeFile&& other) noexcept;
     WholeFile& operator=(WholeFile&&) = delete;
@@ -58,8 +62,10 @@ class WholeFile {
     void open();
 
     std::string path_;
-    int folder_ = -1; // the destination's folder
+    int folder_ = -1;      // the destination's folder
+    int temporaries_ = -1; // the temporary's folder: folder_, or a held temporary folder
     bool ownsFolder_ = true;
+    int lock_ = -1;    // holds the temporary's lock after its stream is closed
     std::string name_; // the destination's name in it
     std::string temp_; // the temporary file's name in it; empty for a stream written in place
     std::FILE* stream_ = nullptr;

@@ -23,6 +23,7 @@
 #include "app/png_file.h"
 #include "app/settings_file.h"
 #include "game/startup.h"
+#include "platform/problem_line.h"
 #include "platform/sdl/display_loss.h"
 #include "platform/sdl/sdl_platform.h"
 
@@ -82,6 +83,8 @@ void keepChoicesWhenTheDisplayIsLost(const WindowChoices& last) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A write past the file-size limit fails like a full disk instead of killing the game.
+    reportFileSizeLimitAsError();
     GameCommandLine line;
     if (std::optional<int> code = readGameCommandLine(argc, argv, line)) return *code;
     if (line.listKeys) {
@@ -108,7 +111,7 @@ int main(int argc, char** argv) {
     if (!line.playPath.empty()) {
         std::string error;
         if (!loadDemoFile(line.playPath, DemoKind::Demo, demo, error)) {
-            std::fprintf(stderr, "zarko: %s\n", error.c_str());
+            printProblem("zarko", error);
             return 1;
         }
     }
@@ -117,14 +120,14 @@ int main(int argc, char** argv) {
             target.emplace(openDemoTarget(line.recordPath));
             onDisplayLost(saveRecordingNow);
         } catch (const OutputError& e) {
-            std::fprintf(stderr, "zarko: %s\n", e.what());
+            printProblem("zarko", e.what());
             return 1;
         }
     }
 
     WindowSetup options;
     options.unpaced = line.timedemo;
-    options.writePng = writeIndexedPng;
+    options.writePng = writeIndexedPngTo;
     options.screenshotFolder = screenshotFolder();
     options.window = settings.window;
     options.bindings = settings.controls;
@@ -135,11 +138,15 @@ int main(int argc, char** argv) {
     if (!line.dataFolder.empty()) data = line.dataFolder.c_str();
     if (data && *data) {
         if (chdir(data) != 0) {
-            std::fprintf(stderr, "zarko: cannot enter the data folder %s: %s\n", data,
-                         std::strerror(errno));
+            printProblem("zarko", std::string("cannot enter the data folder ") + data + ": " +
+                                      std::strerror(errno));
             return 1;
         }
     }
+    std::error_code ec;
+    setMissingDataHint("the game looked for its data files in " +
+                       std::filesystem::current_path(ec).string() +
+                       " (--data DIR or ZARKO_DATA names another folder)");
     loadIcon(options);
     if (loadNoteFont()) options.drawNote = drawNoteImage;
     settingsKept = &file;

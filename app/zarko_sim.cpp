@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -31,6 +32,8 @@
 #include "game/startup.h"
 #include "game/state.h"
 #include "platform/headless/headless.h"
+#include "platform/held_temporary.h"
+#include "platform/problem_line.h"
 #include "platform/quit_signal.h"
 
 namespace {
@@ -124,20 +127,32 @@ int openPngFolder(const std::string& dir) {
     return fd;
 }
 
-// What the run writes, held as temporary files until the end.
+// What the run writes, held as temporary files until the end. The frames wait in one held
+// temporary folder inside theirs.
 struct Outputs {
     std::optional<WholeFile> state, map, demo;
-    int pngFolder = -1;
+    int pngFolder = -1, pngTemporaries = -1;
+    std::string pngTemporariesName;
     std::vector<WholeFile> frames;
 
     ~Outputs() {
         frames.clear();
+        if (pngTemporaries >= 0) {
+            unlinkat(pngFolder, pngTemporariesName.c_str(), AT_REMOVEDIR);
+            ::close(pngTemporaries);
+        }
         if (pngFolder >= 0) ::close(pngFolder);
     }
 
-    // Puts everything in place; a failure leaves the rest unwritten. A demo never replaces a
+    // Puts everything on the disk under its temporary name.
+    void finish() {
+        for (std::optional<WholeFile>* f : {&demo, &state, &map})
+            if (*f) (*f)->finish();
+        if (!frames.empty()) syncFolder(pngFolder, frames.front().path());
+    }
+    // Then gives each its name; a failure leaves the rest unwritten. A demo never replaces a
     // file, not even one that appeared during the run.
-    void commit() {
+    void place() {
         if (demo && !demo->commitIfFree()) {
             std::string path = demo->path();
             demo->discard();
@@ -145,7 +160,6 @@ struct Outputs {
         }
         if (state) state->commit();
         if (map) map->commit();
-        if (!frames.empty()) syncFolder(pngFolder, frames.front().path());
         for (WholeFile& f : frames) f.commit();
     }
     void discard() {
@@ -165,10 +179,19 @@ int simulate(SimCommandLine& o) {
         throw SetupError("--record " + o.record + ": exists; a demo never replaces a file");
     Outputs out;
     if (!o.record.empty()) out.demo.emplace(o.record);
-    if (!o.png.empty()) out.pngFolder = openPngFolder(o.png);
+    if (!o.png.empty()) {
+        out.pngFolder = openPngFolder(o.png);
+        out.pngTemporaries =
+            createHeldTemporaryFolder(out.pngFolder, "frames", out.pngTemporariesName);
+        if (out.pngTemporaries < 0) throw SetupError("--png " + o.png + ": " + systemReason(errno));
+    }
     if (!o.state.empty()) out.state.emplace(o.state);
     if (!o.map.empty()) out.map.emplace(o.map);
     if (!o.data.empty()) enterDataFolder(o.data);
+    std::error_code ec;
+    setMissingDataHint("the game looked for its data files in " +
+                       std::filesystem::current_path(ec).string() +
+                       " (--data DIR names another folder)");
 
     bool playing = !o.play.empty();
     HeadlessPlatform p(playing ? demo.clockStart : o.clock, playing ? demo.seed : o.seed);
@@ -220,7 +243,8 @@ int simulate(SimCommandLine& o) {
             p.dac.snapshot(pal);
             char name[32];
             std::snprintf(name, sizeof name, "frame-%06ld.png", frame);
-            WholeFile& f = out.frames.emplace_back(out.pngFolder, name, o.png + "/" + name);
+            WholeFile& f = out.frames.emplace_back(out.pngFolder, out.pngTemporaries, name,
+                                                   o.png + "/" + name);
             std::string why =
                 writeIndexedPngTo(f.stream(), p.display.data(), SCREEN_WIDTH, SCREEN_HEIGHT, pal);
             if (!why.empty()) throw OutputError(f.path() + ": " + why);
@@ -234,7 +258,7 @@ int simulate(SimCommandLine& o) {
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     installPlatform(nullptr);
     if (!violation.empty()) {
-        std::fprintf(stderr, "%s: frame %ld: %s\n", PROG, violationFrame, violation.c_str());
+        printProblem(PROG, "frame " + std::to_string(violationFrame) + ": " + violation);
         rc = rc ? rc : 1;
     }
     // A run that ended before its first frame has no map to keep.
@@ -247,34 +271,37 @@ int simulate(SimCommandLine& o) {
             out.demo->write(writeDemo(recorded));
         }
     }
-    std::printf("sim: %ld frames in %.3f s (%.0f frames/s)\n", p.framesShown, secs,
-                secs > 0 ? double(p.framesShown) / secs : 0.0);
     // A demo that differs still leaves its --state and --png outputs, to see where it went.
-    bool differs = false;
-    if (demoPlayer) {
-        DemoOutcome played = demoPlayer->outcome();
-        if (played.differsAt != 0) {
-            std::fprintf(stderr, "%s: %s: %s\n", PROG, o.play.c_str(),
-                         played.differenceLine().c_str());
-            differs = true;
-        } else {
-            std::printf("demo: %ld frames, %ld checkpoints equal\n", played.frames,
-                        played.checkpointsEqual);
-        }
-    }
-    if (rc != 1 && !stdoutWritten(PROG)) rc = 1;
+    std::optional<DemoOutcome> played;
+    if (demoPlayer) played = demoPlayer->outcome();
+    bool differs = played && played->differsAt != 0;
+    if (differs) printProblem(PROG, o.play + ": " + played->differenceLine());
+    if (int sig = pendingQuitSignal(); sig && rc == 0) rc = 128 + sig;
     if (rc == 1) {
         out.discard();
         return rc;
     }
     try {
-        out.commit();
+        out.finish();
+        // The lines that read as success only for a run that succeeded, before the outputs
+        // take their names: a stdout that cannot take them leaves the folders as they were.
+        if (rc == 0 && !differs) {
+            std::printf("sim: %ld frames in %.3f s (%.0f frames/s)\n", p.framesShown, secs,
+                        secs > 0 ? double(p.framesShown) / secs : 0.0);
+            if (played)
+                std::printf("demo: %ld frames, %ld checkpoints equal\n", played->frames,
+                            played->checkpointsEqual);
+        }
+        if (!stdoutWritten(PROG)) {
+            out.discard();
+            return 1;
+        }
+        out.place();
     } catch (const OutputError& e) {
         out.discard();
-        std::fprintf(stderr, "%s: %s\n", PROG, e.what());
+        printProblem(PROG, e.what());
         return 1;
     }
-    if (int sig = pendingQuitSignal(); sig && rc == 0) rc = 128 + sig;
     return rc == 0 && differs ? 1 : rc;
 }
 } // namespace
@@ -289,8 +316,8 @@ int main(int argc, char** argv) {
     reportFileSizeLimitAsError();
     try {
         return simulate(o);
-    } catch (const SetupError& e) {
-        std::fprintf(stderr, "%s: %s\n", PROG, e.what());
-    } catch (const OutputError& e) { std::fprintf(stderr, "%s: %s\n", PROG, e.what()); }
+    } catch (const SetupError& e) { printProblem(PROG, e.what()); } catch (const OutputError& e) {
+        printProblem(PROG, e.what());
+    }
     return 1;
 }

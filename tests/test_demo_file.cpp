@@ -20,9 +20,10 @@ Demo sampleDemo() {
     d.hasHeader = true;
     d.seed = 18446744073709551615ull;
     d.clockRecorded = true;
-    // Twelve readings in frame 1 (two lines), the patterns of -0, a NaN and 86399.99.
+    // Twelve readings in frame 1 (two lines), the patterns of -0, the least subnormal and
+    // 86399.99.
     for (uint32_t i = 0; i < 12; ++i) d.clock[1].push_back(0x4728C000u + i);
-    d.clock[2] = {0x80000000u, 0x7FC00001u};
+    d.clock[2] = {0x80000000u, 0x00000001u};
     d.clock[130] = {0x47A8BFFFu};
     d.keys = {{1, {0x39}},        {2, {0xE0, 0x48, 0xE0, 0xC8}},
               {2, {0x48}},        {64, {0xE0}},
@@ -137,6 +138,13 @@ TEST(DemoFile, DamagedOrMalformedDemosAreRefusedAtTheirLine) {
          3, "virtual"},
         {"short reading", resealed(replaced("47a8bfff", "47a8bff")), lines(good) - 3,
          "8 hex digits"},
+        // the game rounds the time it reads: these would end it with Overflow (6)
+        {"a NaN reading", resealed(replaced("47a8bfff", "7fc00000")), lines(good) - 3,
+         "clock reading \"7fc00000\" is not a time of day (0 to 86400 s)"},
+        {"an infinite reading", resealed(replaced("47a8bfff", "7f800000")), lines(good) - 3,
+         "not a time of day"},
+        {"a negative reading", resealed(replaced("47a8bfff", "bf800000")), lines(good) - 3,
+         "not a time of day"},
         {"keys after the end", resealed(replaced("130 end\n", "130 end\n131 space up\n")),
          lines(good), "after the end"},
         {"no end", resealed(replaced("130 end\n", "")), lines(good) - 1, "no \"FRAME end\""},

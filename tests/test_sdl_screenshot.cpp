@@ -111,8 +111,8 @@ std::array<uint8_t, 768> testPalette() {
     return pal;
 }
 
-bool failingWriter(const std::string&, const uint8_t*, int, int, const std::array<uint8_t, 768>&) {
-    return false;
+std::string failingWriter(std::FILE*, const uint8_t*, int, int, const std::array<uint8_t, 768>&) {
+    return "cannot write the picture";
 }
 } // namespace
 
@@ -128,7 +128,7 @@ TEST(SdlScreenshot, FilesReadBackAsThePageAndItsPalette) {
     std::vector<uint8_t> page = patternPage(0);
     int next = 1;
     ScreenshotResult r =
-        saveScreenshot(dir.str(), page.data(), testPalette(), writeIndexedPng, &next);
+        saveScreenshot(dir.str(), page.data(), testPalette(), writeIndexedPngTo, &next);
     ASSERT_TRUE(r.saved) << r.error;
     EXPECT_EQ(r.name, "zarko-0001.png");
     EXPECT_EQ(next, 2);
@@ -170,17 +170,17 @@ TEST(SdlScreenshot, NoFileIsEverOverwritten) {
     std::vector<uint8_t> first = patternPage(1), second = patternPage(2);
     int next = 1;
     ScreenshotResult a =
-        saveScreenshot(dir.str(), first.data(), testPalette(), writeIndexedPng, &next);
+        saveScreenshot(dir.str(), first.data(), testPalette(), writeIndexedPngTo, &next);
     ASSERT_TRUE(a.saved) << a.error;
     EXPECT_EQ(a.name, "zarko-0003.png"); // 1 and 2 each have one of their names taken
     std::string firstBytes = contents(dir.path / "zarko-0003.png");
     ScreenshotResult b =
-        saveScreenshot(dir.str(), second.data(), testPalette(), writeIndexedPng, &next);
+        saveScreenshot(dir.str(), second.data(), testPalette(), writeIndexedPngTo, &next);
     ASSERT_TRUE(b.saved) << b.error;
     EXPECT_EQ(b.name, "zarko-0004.png");
     int restarted = 1; // a new session counts from 1 again
     ScreenshotResult c =
-        saveScreenshot(dir.str(), second.data(), testPalette(), writeIndexedPng, &restarted);
+        saveScreenshot(dir.str(), second.data(), testPalette(), writeIndexedPngTo, &restarted);
     EXPECT_EQ(c.name, "zarko-0005.png");
 
     EXPECT_EQ(contents(dir.path / "zarko-0001.png"), "a picture of the player's");
@@ -199,7 +199,7 @@ TEST(SdlScreenshot, FailuresLeaveNoFilesBehind) {
     std::vector<uint8_t> page = patternPage(0);
     int next = 1;
     ScreenshotResult r = saveScreenshot((dir.path / "gone").string(), page.data(), testPalette(),
-                                        writeIndexedPng, &next);
+                                        writeIndexedPngTo, &next);
     EXPECT_FALSE(r.saved);
     EXPECT_NE(r.error.find("/gone/zarko-0001.png: No such file or directory"), std::string::npos)
         << r.error;
@@ -214,11 +214,11 @@ TEST(SdlScreenshot, FailuresLeaveNoFilesBehind) {
 
 namespace {
 std::atomic<int> pngsWritten{0};
-bool countingWriter(const std::string& path, const uint8_t* pixels, int w, int h,
-                    const std::array<uint8_t, 768>& pal) {
-    bool ok = writeIndexedPng(path, pixels, w, h, pal);
+std::string countingWriter(std::FILE* f, const uint8_t* pixels, int w, int h,
+                           const std::array<uint8_t, 768>& pal) {
+    std::string why = writeIndexedPngTo(f, pixels, w, h, pal);
     pngsWritten.fetch_add(1);
-    return ok;
+    return why;
 }
 
 std::mutex bytesLock;

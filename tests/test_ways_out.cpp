@@ -154,7 +154,7 @@ struct WindowedWayOut {
     const char* badFile; // replaced by an empty file, or removed when missing is set
     bool missing;
     int exitCode;
-    const char* stderrText;
+    std::string stderrText; // DIR stands for the game's folder
 };
 
 std::string readAll(const fs::path& path) {
@@ -225,7 +225,13 @@ TEST(WaysOut, TheWindowedGameLeavesCleanlyOnSignalsAndBadData) {
         {"SIGTERM", SIGTERM, nullptr, false, 128 + SIGTERM, ""},
         {"empty ship bank", 0, "ZarkoShp.Put", false, 1,
          "zarko: ZarkoShp.Put: Subscript out of range (9)\n"},
-        {"missing palette", 0, "Kv.Pal", true, 1, "zarko: Kv.Pal: File not found (53)\n"},
+        {"missing palette", 0, "Kv.Pal", true, 1,
+         "zarko: Kv.Pal: File not found (53); the game looked for its data files in DIR (--data "
+         "DIR or ZARKO_DATA names another folder)\n"},
+        // the notes' font is read before the game checks its banks: it must not make the file
+        {"missing font bank", 0, "ZarkoFnt.Put", true, 1,
+         "zarko: ZarkoFnt.Put: File not found (53); the game looked for its data files in DIR "
+         "(--data DIR or ZARKO_DATA names another folder)\n"},
     };
     std::string tmpl = (fs::temp_directory_path() / "zarko-windowed-XXXXXX").string();
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
@@ -243,7 +249,10 @@ TEST(WaysOut, TheWindowedGameLeavesCleanlyOnSignalsAndBadData) {
         ASSERT_NE(status, -1) << "the game did not end";
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
         EXPECT_EQ(WEXITSTATUS(status), w.exitCode);
-        EXPECT_EQ(readAll(errFile), w.stderrText);
+        std::string want = w.stderrText;
+        if (std::size_t at = want.find(" DIR "); at != std::string::npos)
+            want.replace(at + 1, 3, dir.string());
+        EXPECT_EQ(readAll(errFile), want);
         EXPECT_EQ(namesIn(dir), before) << "the game left files behind";
     }
     fs::remove_all(root);

@@ -7,13 +7,14 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
-// Writes width x height palette indices as an indexed PNG at path, the 6-bit registers
-// widened to 8 bits; false when the file cannot be written.
-using IndexedPngWriter = bool (*)(const std::string& path, const uint8_t* pixels, int width,
-                                  int height, const std::array<uint8_t, 768>& palette6);
+// Writes width x height palette indices as an indexed PNG into f, the 6-bit registers widened
+// to 8 bits; "" when written, else why not.
+using IndexedPngWriter = std::string (*)(std::FILE* f, const uint8_t* pixels, int width, int height,
+                                         const std::array<uint8_t, 768>& palette6);
 
 constexpr int SHOT_SCALE_X = 5;
 constexpr int SHOT_SCALE_Y = 6;
@@ -34,9 +35,10 @@ struct ScreenshotResult {
 
 // Saves the page into folder (empty: the current one) under the lowest number from *next up
 // whose two names are both free. Both pictures are written whole into hidden temporary files
-// first, then renamed to their names with a rename that never replaces, so no existing file is
-// ever overwritten, even one that appears meanwhile, and no half-written picture ever shows; a
-// failure leaves nothing behind. On success *next moves past the number used.
+// first (held while written: platform/held_temporary.h), then renamed to their names with a rename
+// that never replaces, so no existing file is ever overwritten, even one that appears meanwhile,
+// and no half-written picture ever shows; a failure leaves nothing behind. On success *next moves
+// past the number used.
 ScreenshotResult saveScreenshot(const std::string& folder, const uint8_t* page,
                                 const std::array<uint8_t, 768>& palette6, IndexedPngWriter write,
                                 int* next);
