@@ -2,50 +2,36 @@
 // would: bad numbers, special files, outputs onto inputs, full disks, endless input, signals.
 // Each case ends with its exit code and one line naming what is wrong, and the folder holds
 // exactly what it held before (or, where the run succeeds, that and the new outputs).
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
+#include <zlib.h>
+
+#include "tests/folder_snapshot.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-// relative path -> its size and a hash of its contents, "/" for a folder
-using Snapshot = std::map<std::string, std::string>;
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Every entry under dir, hidden temporary files included.
-Snapshot snapshot(const fs::path& dir) {
-    Snapshot s;
-    for (const auto& e : fs::recursive_directory_iterator(dir)) {
-        std::string rel = fs::relative(e.path(), dir).string();
-        if (e.is_fifo())
-            s[rel] = "<fifo>";
-        else if (e.is_directory())
-            s[rel] = "/";
-        else {
-            std::string bytes = readAll(e.path());
-            s[rel] = std::to_string(bytes.size()) + " bytes, hash " +
-                     std::to_string(std::hash<std::string>{}(bytes));
-        }
-    }
-    return s;
+// A demo's text with its crc line.
+std::string sealed(const std::string& text) {
+    char line[32];
+    std::snprintf(line, sizeof line, "crc %08lx\n",
+                  crc32(0L, reinterpret_cast<const Bytef*>(text.data()), uInt(text.size())));
+    return text + line;
 }
 
 struct Ended {
@@ -99,9 +85,10 @@ struct Case {
     std::vector<std::string> argv;
     Start how;
     int exitCode;
-    std::string err;                       // the whole of stderr
+    std::string err;                       // the whole of stderr; DIR stands for the folder
     std::vector<std::string> written = {}; // what the run writes, new or replaced; the rest
                                            // stays as it was
+    std::optional<std::string> out = {};   // the whole of stdout, where it matters
 };
 
 struct ProgramFailures : ::testing::Test {
@@ -142,16 +129,28 @@ struct ProgramFailures : ::testing::Test {
             at += std::size_t(size + size % 2);
         }
         std::ofstream(dir / "bad/ZarkoShp.Put", std::ios::binary) << ship.substr(0, at);
+        std::ofstream(dir / "nan.demo") << sealed("zarko-demo 1 seed 1 clock recorded\n"
+                                                  "1 clock 7fc00000\n1 end\n");
+        std::ofstream(dir / "five.demo") << sealed("zarko-demo 1 seed 1 clock virtual 43200\n"
+                                                   "5 end\n");
     }
 
     void check(const Case& c) {
         SCOPED_TRACE(c.what);
         freshFolder();
         Snapshot before = snapshot(dir);
-        Ended r = finish(start(dir, c.argv, c.how, errFile), errFile);
+        Start how = c.how;
+        std::string outFile = (root / "stdout.txt").string();
+        if (c.out) how.out = outFile.c_str();
+        std::ofstream(outFile).flush();
+        Ended r = finish(start(dir, c.argv, how, errFile), errFile);
         ASSERT_TRUE(WIFEXITED(r.status)) << "ended by signal " << WTERMSIG(r.status);
         EXPECT_EQ(WEXITSTATUS(r.status), c.exitCode);
-        EXPECT_EQ(r.err, c.err);
+        std::string err = c.err;
+        if (std::size_t at = err.find(" DIR "); at != std::string::npos)
+            err.replace(at + 1, 3, dir.string());
+        EXPECT_EQ(r.err, err);
+        if (c.out) { EXPECT_EQ(readAll(outFile), *c.out); }
         Snapshot after = snapshot(dir);
         for (const std::string& name : c.written) {
             EXPECT_TRUE(after.count(name)) << name << " was not written";
@@ -238,6 +237,48 @@ TEST_F(ProgramFailures, ZarkoSimEndsEveryBadRunWithOneLineAndLeavesTheFolderAsIt
          {},
          2,
          "zarko-sim: --frames: 1 required N:1 to 2147483647 missing\n"},
+        // an empty value is a mistake, never the option left out
+        {"--play ''", sim({"--play", ""}), {}, 2, "zarko-sim: --play: the value is empty\n"},
+        {"--state ''", sim({"--state", ""}), {}, 2, "zarko-sim: --state: the value is empty\n"},
+        {"--map=", sim({"--map="}), {}, 2, "zarko-sim: --map: 1 required FILE missing\n"},
+        {"--png ''", sim({"--png", ""}), {}, 2, "zarko-sim: --png: the value is empty\n"},
+        {"--keys ''", sim({"--keys", ""}), {}, 2, "zarko-sim: --keys: the value is empty\n"},
+        {"--record ''", sim({"--record", ""}), {}, 2, "zarko-sim: --record: the value is empty\n"},
+        {"--data ''", sim({"--data", ""}), {}, 2, "zarko-sim: --data: the value is empty\n"},
+        // what a message echoes is shown with its control bytes escaped
+        {"control bytes in a name",
+         sim({"--data", "data", "--keys", "no\x1b[2Jsuch\rfile"}),
+         {},
+         1,
+         "zarko-sim: no\\x1b[2Jsuch\\rfile: No such file or directory\n"},
+        {"control bytes in a value",
+         sim({"--seed", "1\n2"}),
+         {},
+         2,
+         "zarko-sim: --seed: '1\\n2' is not a whole number\n"},
+        // a failed run prints nothing that reads as success
+        {"a demo whose clock reading is no time",
+         {SIM, "--data", "data", "--play", "nan.demo"},
+         {},
+         1,
+         "zarko-sim: nan.demo:2: clock reading \"7fc00000\" is not a time of day (0 to 86400 "
+         "s)\n",
+         {},
+         ""},
+        {"a demo played on a broken bank",
+         {SIM, "--data", "bad", "--play", "five.demo", "--state", "s.json"},
+         {},
+         1,
+         "zarko-sim: ZarkoShp.Put: holds 15 images, the game draws up to 25: Input past end of "
+         "file (62)\n",
+         {},
+         ""},
+        {"started outside the data folder",
+         sim({"--state", "s.json"}),
+         {},
+         1,
+         "zarko-sim: Kv.Pal: File not found (53); the game looked for its data files in DIR "
+         "(--data DIR names another folder)\n"},
         // inputs: regular files only, read line by line with a bound
         {"--keys /dev/zero",
          sim({"--data", "data", "--keys", "/dev/zero"}),
@@ -486,4 +527,117 @@ TEST_F(ProgramFailures, AQuitSignalKeepsTheOutputsWholeToTheLastFrame) {
         for (const auto& e : fs::directory_iterator(dir))
             EXPECT_NE(e.path().filename().string()[0], '.') << "left behind: " << e.path();
     }
+}
+
+// A run killed outright leaves its hidden temporaries behind; the next run that writes beside
+// them removes those no process holds, and nothing else.
+TEST_F(ProgramFailures, ALaterRunRemovesOnlyTheTemporariesNoProcessHolds) {
+    freshFolder();
+    pid_t pid = start(dir,
+                      {SIM, "--frames", "100000000", "--data", "data", "--state", "s.json", "--png",
+                       "pngs", "--png-every", "50"},
+                      {}, errFile);
+    auto hidden = [](const fs::path& folder) {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder))
+            if (e.path().filename().string()[0] == '.') names.push_back(e.path().filename());
+        return names;
+    };
+    bool running = false;
+    for (int i = 0; i < 600 && !running; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (const auto& e : fs::directory_iterator(dir))
+            running |= e.path().filename().string().rfind(".s.json.zarko-", 0) == 0 &&
+                       fs::file_size(e.path()) > 100000;
+    }
+    ASSERT_TRUE(running);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    ASSERT_EQ(hidden(dir).size(), 1u);
+    ASSERT_EQ(hidden(dir / "pngs").size(), 1u); // the frames' folder
+    EXPECT_EQ(hidden(dir / "pngs")[0].rfind(".frames.zarko-", 0), 0u);
+
+    // One another process holds (this one), and names that only look like temporaries.
+    int held = ::open((dir / ".s.json.zarko-1-1").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    for (const char* name : {".s.json.zarko-x-1", ".s.json.zarko-1-", "s.json.zarko-1-1"})
+        std::ofstream(dir / name) << "not a temporary";
+    fs::create_directory(dir / "pngs/.frames.zarko-2-2");
+    ASSERT_EQ(mkfifo((dir / "pngs/.frames.zarko-2-2/fifo").c_str(), 0600), 0);
+
+    Ended r = finish(
+        start(dir, sim({"--data", "data", "--state", "s.json", "--png", "pngs"}), {}, errFile),
+        errFile);
+    ::close(held);
+    EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0) << r.err;
+    std::vector<std::string> left = hidden(dir);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{".s.json.zarko-1-", ".s.json.zarko-1-1",
+                                              ".s.json.zarko-x-1"}));
+    // A temporary folder holding what no run writes there is left.
+    EXPECT_EQ(hidden(dir / "pngs"), std::vector<std::string>{".frames.zarko-2-2"});
+    EXPECT_TRUE(fs::exists(dir / "s.json.zarko-1-1"));
+    EXPECT_TRUE(fs::exists(dir / "pngs/frame-000005.png"));
+}
+
+TEST_F(ProgramFailures, ZarkoBenchRefusesBadFlagsAndFailsWhenItCannotDeliver) {
+    const std::string bench = ZARKO_BUILD_DIR "/zarko-bench";
+    if (!fs::exists(bench)) GTEST_SKIP() << "no zarko-bench in this build";
+    // One short case, its figures on stdout as JSON (the console's go to stderr).
+    auto run = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {bench, "--benchmark_filter=BM_fillPage",
+                                   "--benchmark_min_time=0.001", "--benchmark_format=json"});
+        return args;
+    };
+    const Case cases[] = {
+        {"an unknown flag",
+         {bench, "--benchmark_repetition=3"},
+         {},
+         2,
+         "zarko-bench: --benchmark_repetition: not an option (zarko-bench --help lists them)\n"},
+        {"a flag without its value",
+         {bench, "--benchmark_out"},
+         {},
+         2,
+         "zarko-bench: --benchmark_out: needs a value, as --benchmark_out=VALUE\n"},
+        {"repetitions -1",
+         {bench, "--benchmark_repetitions=-1"},
+         {},
+         2,
+         "zarko-bench: --benchmark_repetitions: '-1' is not a whole number from 1 to "
+         "2147483647\n"},
+        {"a filter that is no expression",
+         {bench, "--benchmark_filter=["},
+         {},
+         2,
+         "zarko-bench: --benchmark_filter: '[' is not a regular expression\n"},
+        {"a minimum time of -1",
+         {bench, "--benchmark_min_time=-1"},
+         {},
+         2,
+         "zarko-bench: --benchmark_min_time: '-1' is not a number of seconds above 0\n"},
+        {"an output format it lacks",
+         {bench, "--benchmark_out_format=xml"},
+         {},
+         2,
+         "zarko-bench: --benchmark_out_format: 'xml' is not console or json\n"},
+        {"a filter that matches nothing",
+         {bench, "--benchmark_filter=NoSuchBenchmark"},
+         {},
+         1,
+         "zarko-bench: --benchmark_filter: 'NoSuchBenchmark' matches no benchmark\n"},
+        {"an output onto a full disk",
+         run({"--benchmark_out=/dev/full"}),
+         {},
+         1,
+         "zarko-bench: /dev/full: No space left on device\n"},
+        {"an output in a missing folder",
+         run({"--benchmark_out=nowhere/o.json"}),
+         {},
+         1,
+         "zarko-bench: nowhere/o.json: No such file or directory\n"},
+        {"a run and its output", run({"--benchmark_out=o.json"}), {}, 0, "", {"o.json"}},
+    };
+    for (const Case& c : cases) check(c);
+    EXPECT_NE(readAll(dir / "o.json").find("\"name\": \"BM_fillPage\""), std::string::npos);
 }

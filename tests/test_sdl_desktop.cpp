@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <thread>
+#include <vector>
 
+#include "tests/folder_snapshot.h"
 #include "tests/x_server.h"
 
 // After GoogleTest: Xlib's macros (None, Bool, Status) would clash with its names.
@@ -210,4 +213,126 @@ TEST(SdlDesktop, UnmappedMappedFullscreenTwiceAndABurstOfFullscreenPressesThenEs
     x.hold(XK_Escape);
     int status = started.gameEndedWithin(seconds(10));
     EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+namespace {
+// A windowed run as a player makes it: the game started in play/ (a copy of the data files)
+// with its settings in config/ and its demos in share/, what the player does, then Escape.
+struct WindowedCase {
+    const char* what;
+    std::vector<std::string> args;
+    long fileSizeLimit;                 // RLIMIT_FSIZE in bytes; 0: none
+    std::function<void(Desktop&)> play; // before Escape; empty: nothing
+    int exitCode;
+    std::string err;                       // the whole of stderr; ROOT stands for the folder
+    std::vector<std::string> written = {}; // what the run writes, new or replaced
+    std::function<void(const fs::path&)> prepare = {};
+};
+
+pid_t startGameIn(const std::string& display, const fs::path& root, const fs::path& cache,
+                  const WindowedCase& c, const fs::path& errFile) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir((root / "play").c_str()) != 0) _exit(120);
+        int none = ::open("/dev/null", O_RDWR);
+        int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(none, 0);
+        dup2(none, 1);
+        dup2(err, 2);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (root / "share").c_str(), 1);
+        setenv("XDG_CACHE_HOME", cache.c_str(), 1); // the graphics libraries' own, not looked at
+        unsetenv("ZARKO_DATA");
+        std::string asan = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "";
+        setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
+        if (c.fileSizeLimit) {
+            rlimit r{rlim_t(c.fileSizeLimit), rlim_t(c.fileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &r);
+        }
+        alarm(120);
+        std::vector<char*> argv = {const_cast<char*>(ZARKO_BUILD_DIR "/zarko")};
+        for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(121);
+    }
+    return pid;
+}
+
+bool saysWithin(const fs::path& errFile, const std::string& text, milliseconds limit) {
+    return within(limit, [&] { return readAll(errFile).find(text) != std::string::npos; });
+}
+} // namespace
+
+TEST(SdlDesktop, EachWindowedMistakeIsOneLineAndLeavesTheFoldersAsTheyWere) {
+    if (!fs::exists(ZARKO_BUILD_DIR "/zarko")) GTEST_SKIP() << "no windowed game in this build";
+    Started started;
+    std::string display;
+    std::string screen = std::to_string(SCREEN_W) + "x" + std::to_string(SCREEN_H) + "x24";
+    started.server = startXServer(display, screen.c_str());
+    if (started.server < 0) GTEST_SKIP() << "no Xvfb to play on";
+    std::string tmpl = (fs::temp_directory_path() / "zarko-windowed-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    started.folder = tmpl;
+    fs::path root = fs::path(tmpl) / "run", cache = fs::path(tmpl) / "cache",
+             errFile = fs::path(tmpl) / "stderr.txt";
+    Desktop x;
+    x.d = started.display = XOpenDisplay(display.c_str());
+    ASSERT_NE(x.d, nullptr) << display;
+    XSetErrorHandler(ignoreError);
+
+    auto shot = [&](Desktop& d) {
+        d.hold(XK_F12);
+        saysWithin(errFile, "no screenshot", seconds(30));
+    };
+    const WindowedCase cases[] = {
+        // the file-size limit: a write fails like a full disk, the game is not killed
+        {"a recording under the file-size limit",
+         {"--record", "d.demo"},
+         1024,
+         {},
+         1,
+         "zarko: d.demo: File too large\n"},
+        {"a screenshot under the file-size limit",
+         {},
+         1024,
+         shot,
+         0,
+         "zarko: no screenshot: ROOT/play/zarko-0001.png: File too large\n"},
+    };
+    for (const WindowedCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root);
+        fs::create_directories(root / "config/zarko");
+        fs::create_directories(root / "share");
+        fs::copy(ZARKO_BUILD_DIR "/data", root / "play");
+        if (c.prepare) c.prepare(root);
+        Snapshot before = snapshot(root);
+        started.game = startGameIn(display, root, cache, c, errFile);
+        ASSERT_TRUE(within(seconds(60), [&] { return x.find() && x.viewable(); }));
+        ASSERT_TRUE(x.movesWithin(seconds(30)));
+        XTestFakeMotionEvent(x.d, -1, SCREEN_W / 2, SCREEN_H / 2, CurrentTime);
+        XSync(x.d, False);
+        if (c.play) c.play(x);
+        x.hold(XK_Escape);
+        int status = started.gameEndedWithin(seconds(30));
+        ASSERT_NE(status, -1) << "the game did not end";
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
+        std::string err = c.err;
+        for (std::size_t at; (at = err.find("ROOT")) != std::string::npos;)
+            err.replace(at, 4, root.string());
+        EXPECT_EQ(readAll(errFile), err);
+        Snapshot after = snapshot(root);
+        for (const std::string& name : c.written) {
+            EXPECT_NE(after[name], before[name]) << name << " was not written";
+            after.erase(name);
+            before.erase(name);
+        }
+        EXPECT_EQ(after, before) << "the folders changed";
+        // The window of this run is gone before the next one's is looked for.
+        within(seconds(10), [&] { return !x.find(); });
+    }
 }

@@ -96,6 +96,11 @@ TEST(GameCommandLine, OptionsBecomeTheRunsSettings) {
     EXPECT_EQ(r.line.settingsPath, "my.toml");
     EXPECT_TRUE(r.line.printSettings);
     EXPECT_TRUE(parse({"--list-keys"}).line.listKeys);
+    // --record without a value records into the demos folder.
+    Parsed record = parse({"--record"});
+    EXPECT_EQ(record.exitCode, std::nullopt) << record.err;
+    EXPECT_TRUE(record.line.record);
+    EXPECT_EQ(record.line.recordPath, "");
 }
 
 TEST(GameCommandLine, HelpAndVersionOnStdoutAndEachMistakeInOneLine) {
@@ -125,6 +130,15 @@ TEST(GameCommandLine, HelpAndVersionOnStdoutAndEachMistakeInOneLine) {
          "zarko: --size: '99999x720' is not WIDTHxHEIGHT, at least 320x200\n"},
         {{"--data", "/no/such/folder"}, "zarko: --data: '/no/such/folder' is not a folder\n"},
         {{"--fullscreen", "--window"}, "zarko: --fullscreen excludes --window\n"},
+        // an empty value is a mistake, never the option left out
+        {{"--play", ""}, "zarko: --play: the value is empty\n"},
+        {{"--timedemo", ""}, "zarko: --timedemo: the value is empty\n"},
+        {{"--config", ""}, "zarko: --config: the value is empty\n"},
+        {{"--data", ""}, "zarko: --data: the value is empty\n"},
+        {{"--record", ""}, "zarko: --record: the value is empty\n"},
+        {{"--record="}, "zarko: --record: the value is empty\n"},
+        {{"--scale", "\x1b[31mred"},
+         "zarko: --scale: '\\x1b[31mred' is not aspect, integer or stretch\n"},
     };
     for (const Case& c : cases) {
         Parsed r = parse(c.args);

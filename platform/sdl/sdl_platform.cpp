@@ -19,6 +19,7 @@
 #include <sys/resource.h>
 #include <thread>
 
+#include "platform/problem_line.h"
 #include "platform/quit_signal.h"
 #include "platform/random_source.h"
 #include "platform/sdl/display_loss.h"
@@ -269,7 +270,7 @@ struct Presenter {
         ScreenshotResult r = saveScreenshot(options.screenshotFolder, shown->pixels.data(),
                                             shown->rgb, options.writePng, &nextShot);
         if (!r.saved) {
-            std::fprintf(stderr, "%s: no screenshot: %s\n", prog, r.error.c_str());
+            printProblem(prog, "no screenshot: " + r.error);
             return;
         }
         std::string big = r.name.substr(0, r.name.size() - 4) + "-4x3.png";
