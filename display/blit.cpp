@@ -125,10 +125,36 @@ using RowsFn = void (*)(const uint8_t* src, std::ptrdiff_t stride, uint8_t* dst,
 #if defined(ZARKO_WIDE_PIXELS)
 // Masked loads never touch the bytes outside the mask, so no step reads past the row. The mask
 // of a row's last step is the same for every row; a mask of nothing stores nothing, so no row
-// needs a test (whose outcome the scenery makes hard to foretell).
+// needs a test (whose outcome the scenery makes hard to foretell). Rows go in the narrowest
+// register that holds them: a masked store costs more the wider it is.
+#define ZARKO_WIDE_TARGET __attribute__((target("avx512f,avx512bw,avx512vl")))
+
 template <class Rule>
-__attribute__((target("avx512f,avx512bw"))) inline void wideStep(const uint8_t* src, uint8_t* dst,
-                                                                 __mmask64 m, Rule rule) {
+ZARKO_WIDE_TARGET inline void step16(const uint8_t* src, uint8_t* dst, __mmask16 m, Rule rule) {
+    using V = uint8_t __attribute__((vector_size(16)));
+    const __m128i s = _mm_maskz_loadu_epi8(m, src);
+    if constexpr (!Rule::WRITES_EMPTY) m = _mm_mask_test_epi8_mask(m, s, s);
+    __m128i d = _mm_setzero_si128();
+    if constexpr (Rule::READS_DEST) d = _mm_maskz_loadu_epi8(m, dst);
+    V r;
+    rule.lit(r, V(s), V(d));
+    _mm_mask_storeu_epi8(dst, m, __m128i(r));
+}
+
+template <class Rule>
+ZARKO_WIDE_TARGET inline void step32(const uint8_t* src, uint8_t* dst, __mmask32 m, Rule rule) {
+    using V = uint8_t __attribute__((vector_size(32)));
+    const __m256i s = _mm256_maskz_loadu_epi8(m, src);
+    if constexpr (!Rule::WRITES_EMPTY) m = _mm256_mask_test_epi8_mask(m, s, s);
+    __m256i d = _mm256_setzero_si256();
+    if constexpr (Rule::READS_DEST) d = _mm256_maskz_loadu_epi8(m, dst);
+    V r;
+    rule.lit(r, V(s), V(d));
+    _mm256_mask_storeu_epi8(dst, m, __m256i(r));
+}
+
+template <class Rule>
+ZARKO_WIDE_TARGET inline void step64(const uint8_t* src, uint8_t* dst, __mmask64 m, Rule rule) {
     using V = uint8_t __attribute__((vector_size(64)));
     const __m512i s = _mm512_maskz_loadu_epi8(m, src);
     if constexpr (!Rule::WRITES_EMPTY) m = _mm512_mask_test_epi8_mask(m, s, s);
@@ -140,14 +166,26 @@ __attribute__((target("avx512f,avx512bw"))) inline void wideStep(const uint8_t* 
 }
 
 template <class Rule>
-__attribute__((target("avx512f,avx512bw"), flatten)) void
-wideRows(const uint8_t* src, std::ptrdiff_t stride, uint8_t* dst, int width, int height,
-         Rule rule) {
+ZARKO_WIDE_TARGET __attribute__((flatten)) void wideRows(const uint8_t* src, std::ptrdiff_t stride,
+                                                         uint8_t* dst, int width, int height,
+                                                         Rule rule) {
+    if (width <= 16) {
+        const auto m = __mmask16(0xFFFF >> (16 - width));
+        for (int row = 0; row < height; ++row, src += stride, dst += SCREEN_WIDTH)
+            step16(src, dst, m, rule);
+        return;
+    }
+    if (width <= 32) {
+        const auto m = __mmask32(0xFFFFFFFFU >> (32 - width));
+        for (int row = 0; row < height; ++row, src += stride, dst += SCREEN_WIDTH)
+            step32(src, dst, m, rule);
+        return;
+    }
     const int whole = (width - 1) & ~63; // the bytes before the last step
     const __mmask64 last = ~__mmask64(0) >> (64 - (width - whole));
     for (int row = 0; row < height; ++row, src += stride, dst += SCREEN_WIDTH) {
-        for (int i = 0; i < whole; i += 64) wideStep(src + i, dst + i, ~__mmask64(0), rule);
-        wideStep(src + whole, dst + whole, last, rule);
+        for (int i = 0; i < whole; i += 64) step64(src + i, dst + i, ~__mmask64(0), rule);
+        step64(src + whole, dst + whole, last, rule);
     }
 }
 #endif
@@ -204,7 +242,8 @@ template <class Rule> void blit(uint8_t* dest, int16_t x, int16_t y, SpriteImage
 PixelPath bestPixelPath() {
 #if defined(ZARKO_WIDE_PIXELS)
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512vl"))
         return PixelPath::Wide;
 #endif
     return PixelPath::Baseline;

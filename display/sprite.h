@@ -32,8 +32,8 @@ void drawSpriteSilhouette(uint8_t* dest, int16_t x, int16_t y, SpriteImage image
 // d <- s + (signed low 8 bits of delta), clamped to the band of s.
 void drawSpriteBrightness(uint8_t* dest, int16_t x, int16_t y, SpriteImage image, int16_t delta);
 
-// The code the blitters run. The wide path (AVX-512BW, x86-64 only) takes every visible row in
-// one masked step of up to 64 pixels; the baseline runs on any processor. Both give the same
+// The code the blitters run. The wide path (AVX-512BW and VL, x86-64 only) takes every visible row
+// in one masked step of up to 64 pixels; the baseline runs on any processor. Both give the same
 // pixels. The widest the processor has is chosen at start-up; tests and benchmarks switch.
 enum class PixelPath { Baseline, Wide };
 PixelPath bestPixelPath();
