@@ -46,7 +46,7 @@ emscripten_env() {
 native() {
   ./scripts/install-deps.sh
   [ -f build/CMakeCache.txt ] || cmake --preset release >/dev/null
-  cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target zarko-data zarko-sim
+  cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target zarko-data zarko-sim zarko-web-icons
 }
 
 build() {
@@ -56,7 +56,7 @@ build() {
   local werror=OFF
   [ -n "${CI:-}" ] && werror=ON
   emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DZARKO_WERROR="$werror" \
-    -DZARKO_WEB_DATA="$root/build/data" >/dev/null
+    -DZARKO_WEB_DATA="$root/build/data" -DZARKO_WEB_ICONS="$root/build/web-icons" >/dev/null
   cmake --build build-web -j "$(nproc 2>/dev/null || echo 2)"
   echo "web: built build-web/zarko.html"
 }

@@ -9,7 +9,9 @@
 //                              title then reads "zarko: demo equal" or "... differs at frame N"
 //   ?sim&play=URL              the same as fast as it goes, as zarko-sim --play
 //   &touch                     the page shows its touch controls on any screen
-// window.zarkoFrames counts the frames drawn in every mode.
+// window.zarkoFrames counts the frames drawn in every mode. Without a query the page may start
+// with a demo of its own (dropped, picked or in a shared link), replayed and checked as ?play=
+// does, or to record the game (its Record button); demos.js says which.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -18,7 +20,9 @@
 #include <string>
 
 #include "app/demo_file.h"
+#include "app/demo_maker.h"
 #include "app/demo_player.h"
+#include "app/demo_recorder.h"
 #include "app/key_script.h"
 #include "app/leave.h"
 #include "app/random_keys.h"
@@ -27,6 +31,7 @@
 #include "platform/headless/headless.h"
 #include "platform/web/canvas.h"
 #include "platform/web/page.h"
+#include "platform/web/page_demos.h"
 #include "platform/web/web_platform.h"
 
 namespace {
@@ -215,28 +220,35 @@ int playDemoOnInstalled() {
     return demoRun.rc;
 }
 
-// Fetches, checks and replays the demo; says on the page and in the title how it went.
-int playDemo(const PageRun& run) {
-    DemoRun& d = demoRun;
-    d.address = run.play;
-    std::string text, error;
-    DemoError bad;
-    if (!pageFetch(d.address, text, error)) {
-        error = d.address + ": cannot fetch it";
-    } else if (!parseDemo(text, d.demo, bad)) {
-        error = d.address + (bad.line ? ":" + std::to_string(bad.line) : std::string()) + ": " +
-                bad.reason;
-    } else if (!d.demo.hasHeader) {
-        error = d.address + ":1: not a demo (a demo begins with a \"zarko-demo\" line)";
-    }
-    if (!error.empty()) {
-        std::fprintf(stderr, "%s: %s\n", PROG, error.c_str());
-        pageTitle("zarko: error");
-        pageEnded("The demo cannot be played.");
-        return 1;
-    }
+// The version in "zarko VERSION TARGET".
+std::string makerVersion(const std::string& maker) {
+    std::size_t at = maker.find(' ');
+    return maker.rfind("zarko ", 0) == 0 ? maker.substr(at + 1, maker.find(' ', at + 1) - at - 1)
+                                         : maker;
+}
 
-    if (run.sim) {
+// Reads text as the demo called name into demoRun; false with error saying why it cannot be
+// played: damaged, no demo, or recorded by another version of the game.
+bool readDemo(const std::string& name, const std::string& text, std::string& error) {
+    DemoRun& d = demoRun;
+    d.address = name;
+    DemoError bad;
+    if (!parseDemo(text, d.demo, bad)) {
+        error =
+            name + (bad.line ? ":" + std::to_string(bad.line) : std::string()) + ": " + bad.reason;
+    } else if (!d.demo.hasHeader) {
+        error = name + ":1: not a demo (a demo begins with a \"zarko-demo\" line)";
+    } else if (!d.demo.madeBy.empty() && makerVersion(d.demo.madeBy) != makerVersion(demoMaker())) {
+        error = name + ": made by " + d.demo.madeBy + ", and this is " + demoMaker() +
+                ": another version plays another game";
+    }
+    return error.empty();
+}
+
+// Replays demoRun's demo and checks it; says on the page and in the title how it went.
+int replayDemo(bool sim) {
+    DemoRun& d = demoRun;
+    if (sim) {
         HeadlessPlatform p;
         HeadlessCanvas shown(p);
         p.onFrameShown = [&] { shown.frameShown(); };
@@ -265,14 +277,60 @@ int playDemo(const PageRun& run) {
     }
     std::fflush(stdout);
     pageTitle(title);
-    if (!run.sim) pageEnded(message);
+    if (!sim) pageEnded(title + ". " + message);
     return d.rc ? d.rc : o.differsAt != 0 ? 1 : 0;
+}
+
+// Fetches, checks and replays the demo at ?play=URL; one that cannot be played ends the page.
+int playDemo(const PageRun& run) {
+    std::string text, error;
+    if (!pageFetch(run.play, text, error)) error = run.play + ": cannot fetch it";
+    if (error.empty()) readDemo(run.play, text, error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "%s: %s\n", PROG, error.c_str());
+        pageTitle("zarko: error");
+        pageEnded("The demo cannot be played.");
+        return 1;
+    }
+    return replayDemo(run.sim);
+}
+
+// The game recorded from its start; the demo goes to the page when it asks (Record pressed
+// again) or when the game ends, whichever comes first.
+struct PageRecording {
+    DemoRecorder* recorder = nullptr;
+    bool saved = false;
+};
+PageRecording recording;
+
+void saveRecording() {
+    if (!recording.recorder || recording.saved) return;
+    recording.saved = true;
+    pageDemoRecorded(writeDemo(recording.recorder->demo()));
+}
+
+int recordGame() {
+    Platform& backend = platform();
+    DemoRecorder recorder(backend, std::nullopt);
+    recording.recorder = &recorder;
+    installPlatform(&recorder);
+    pageRecordingStarted();
+    int rc = runGuarded(PROG, runZarko);
+    installPlatform(&backend);
+    saveRecording();
+    recording.recorder = nullptr;
+    return rc;
 }
 
 int playGame() {
     return runGuarded(PROG, runZarko);
 }
 } // namespace
+
+// From the page's Record button while the game is recorded.
+extern "C" void zarko_save_recording() {
+    saveRecording();
+}
 
 // For the browser tests: the game's keyboard state table entry for a make code.
 extern "C" int zarko_key_state(int scanCode) {
@@ -290,7 +348,13 @@ int main() {
     }
     if (!run.play.empty()) return playDemo(run);
     if (run.sim) return runSimulation(run);
-    int rc = runInPage(playGame);
+    if (std::optional<OfferedDemo> offered = pageOfferedDemo()) {
+        if (readDemo(offered->name, offered->text, error)) return replayDemo(false);
+        // The game plays instead, the line above it saying why.
+        std::fprintf(stderr, "%s: %s\n", PROG, error.c_str());
+        pageDemoNote("zarko: " + error);
+    }
+    int rc = runInPage(pageRecordAsked() ? recordGame : playGame);
     pageTitle(rc == 0 ? "zarko: ended" : "zarko: error");
     pageEnded(rc == 0 ? "The game has ended." : "The game stopped on an error.");
     return rc;

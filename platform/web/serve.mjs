@@ -17,6 +17,7 @@ const TYPES = {
   ".wasm": "application/wasm",
   ".data": "application/octet-stream",
   ".png": "image/png",
+  ".webmanifest": "application/manifest+json",
   ".demo": "text/plain; charset=utf-8",
   ".txt": "text/plain; charset=utf-8",
 };
