@@ -136,33 +136,29 @@ bool parseQuery(const std::string& query, PageRun& run, std::string& error) {
     return true;
 }
 
-// The headless backend's frames on the canvas: the last one shown, with the registers it was
-// shown with, and every SIM_YIELD_MS one painted while the page gets a turn.
+// The headless backend's frames on the canvas: every SIM_YIELD_MS one painted while the page
+// gets a turn, and the last one. Nothing writes the display memory or the registers between a
+// frame shown and the next one's, so they hold the last frame shown whenever they are read.
 struct HeadlessCanvas {
     explicit HeadlessCanvas(HeadlessPlatform& backend) : p(backend) {}
 
-    // From the backend's onFrameShown.
+    // From the backend's onFrameShown; the clock is read every CLOCK_EVERY frames only.
     void frameShown() {
-        lastPage = p.display;
-        lastGeneration = p.dac.generation();
-        p.dac.snapshot(lastRgb);
-        pageFramesDrawn(p.framesShown);
-        if (pageNowMs() - lastYield >= SIM_YIELD_MS) {
-            showLast();
-            pageYield();
-            lastYield = pageNowMs();
-        }
+        if (p.framesShown % CLOCK_EVERY != 0 || pageNowMs() - lastYield < SIM_YIELD_MS) return;
+        showLast();
+        pageYield();
+        lastYield = pageNowMs();
     }
     void showLast() {
-        canvas.show(lastPage.data(), lastRgb, lastGeneration);
+        p.dac.snapshot(rgb);
+        canvas.show(p.display.data(), rgb, p.dac.generation());
         pageFramesDrawn(p.framesShown);
     }
 
+    static constexpr long CLOCK_EVERY = 16;
     HeadlessPlatform& p;
     CanvasPicture canvas;
-    std::array<uint8_t, PAGE_BYTES> lastPage{};
-    std::array<uint8_t, 768> lastRgb{};
-    uint32_t lastGeneration = 0;
+    std::array<uint8_t, 768> rgb{};
     double lastYield = pageNowMs();
 };
 
