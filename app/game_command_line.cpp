@@ -54,10 +54,10 @@ std::optional<int> readGameCommandLine(int argc, char** argv, GameCommandLine& l
         ->check(named("WIDTHxHEIGHT, at least 320x200",
                       [](const std::string& v) { return withSizeText({}, v); }));
     app.add_option_function<std::string>(
-           "--scale", [&](const std::string& v) { l.scale = scalingOfName(v); },
+           "--scale", [&](const std::string& v) { l.scale = scalingOfSettingName(v); },
            "how the picture fills the window: 4:3, whole multiples, or all of it (F10)")
         ->type_name("aspect|integer|stretch")
-        ->check(named("aspect, integer or stretch", scalingOfName));
+        ->check(named("aspect, integer or stretch", scalingOfSettingName));
     app.add_option_function<std::string>(
            "--fire", [&](const std::string& v) { l.fire = fireModeOfName(v); },
            "fire while held, or one press on and the next off")

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 
 struct GameCommandLine {
     std::optional<bool> fullscreen;

@@ -15,17 +15,17 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/demo_io.h"
-#include "app/demo_session.h"
 #include "app/game_command_line.h"
-#include "app/leave.h"
-#include "app/note_images.h"
-#include "app/png_file.h"
-#include "app/settings_file.h"
+#include "demo/demo_io.h"
+#include "demo/demo_session.h"
 #include "game/startup.h"
+#include "notes/note_images.h"
+#include "output/leave.h"
+#include "output/png_file.h"
 #include "platform/problem_line.h"
 #include "platform/sdl/display_loss.h"
 #include "platform/sdl/sdl_platform.h"
+#include "settings/settings_file.h"
 
 namespace {
 constexpr const char* ICON_FILE = "zarko.png";

@@ -19,15 +19,15 @@
 #include <optional>
 #include <string>
 
-#include "app/demo_file.h"
-#include "app/demo_maker.h"
-#include "app/demo_player.h"
-#include "app/demo_recorder.h"
-#include "app/key_script.h"
-#include "app/leave.h"
-#include "app/random_keys.h"
+#include "demo/demo_file.h"
+#include "demo/demo_maker.h"
+#include "demo/demo_player.h"
+#include "demo/demo_recorder.h"
+#include "demo/key_script.h"
+#include "demo/random_keys.h"
 #include "game/startup.h"
 #include "input/keyboard.h"
+#include "output/leave.h"
 #include "platform/headless/headless.h"
 #include "platform/web/canvas.h"
 #include "platform/web/page.h"

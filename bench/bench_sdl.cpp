@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "display/page.h"
+#include "host/colour.h"
 #include "platform/sdl/page_to_window.h"
 #include "platform/sdl/sdl_platform.h"
 
@@ -124,9 +125,9 @@ struct ConvertFixture {
             }
         SDL_Color colours[256];
         for (int i = 0; i < 256; ++i)
-            colours[i] = {expandComponent(rgb[size_t(i) * 3]),
-                          expandComponent(rgb[size_t(i) * 3 + 1]),
-                          expandComponent(rgb[size_t(i) * 3 + 2]), 255};
+            colours[i] = {widenComponent(rgb[size_t(i) * 3]),
+                          widenComponent(rgb[size_t(i) * 3 + 1]),
+                          widenComponent(rgb[size_t(i) * 3 + 2]), 255};
         SDL_SetPaletteColors(src->format->palette, colours, 0, 256);
     }
     ~ConvertFixture() {

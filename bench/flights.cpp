@@ -3,10 +3,10 @@
 
 #include <unistd.h>
 
-#include "app/demo_io.h"
-#include "app/leave.h"
+#include "demo/demo_io.h"
 #include "game/startup.h"
 #include "game/state.h"
+#include "output/leave.h"
 
 std::vector<KeyEvent> flightKeys(Flight flight, long frames) {
     if (flight == Flight::Weave) return weavingFlight(frames);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/key_script.h"
+#include "demo/key_script.h"
 #include "platform/headless/headless.h"
 
 constexpr long FLIGHT_FRAMES = 16000;

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/whole_file.h"
+#include "output/whole_file.h"
 #include "platform/problem_line.h"
 
 namespace {

@@ -2,5 +2,5 @@
 #pragma once
 
 // Runs the whole game on the installed platform and returns after the player quits. Errors
-// propagate as RuntimeError; the caller restores keyboard and display (app/leave.h).
+// propagate as RuntimeError; the caller restores keyboard and display (output/leave.h).
 void runZarko();

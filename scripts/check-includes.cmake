@@ -1,9 +1,10 @@
 # check-includes.cmake -- fails when a module's file includes a module the module may not use
 #
-#   cmake -DROOT=SOURCE_DIR -DFOLDER=font -DALLOWED=font,display,platform,runtime [-DSTAMP=FILE]
-#         -P check-includes.cmake
+#   cmake -DROOT=SOURCE_DIR -DFOLDER=font -DALLOWED=font,display,platform,runtime
+#         [-DEXCLUDE=REGEX] [-DSTAMP=FILE] -P check-includes.cmake
 #
-# Reads every .cpp and .h directly in ROOT/FOLDER. A quoted include "a/b.h" belongs to the
+# Reads every .cpp and .h directly in ROOT/FOLDER but those whose paths match EXCLUDE (the
+# programs' mains beside app/'s command lines). A quoted include "a/b.h" belongs to the
 # deepest module folder it starts with (platform/sdl/x.h to platform/sdl, platform/x.h to
 # platform); it must be one of ALLOWED. SDL's and emscripten's headers belong to their backends.
 # Prints one line per offending include and fails; on success touches STAMP.
@@ -11,6 +12,9 @@ cmake_minimum_required(VERSION 3.25)
 string(REPLACE "," ";" allowed "${ALLOWED}")
 set(backends platform/headless platform/sdl platform/web)
 file(GLOB files "${ROOT}/${FOLDER}/*.cpp" "${ROOT}/${FOLDER}/*.h")
+if(EXCLUDE)
+  list(FILTER files EXCLUDE REGEX "${EXCLUDE}")
+endif()
 list(SORT files)
 set(bad "")
 foreach(file ${files})

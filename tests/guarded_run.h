@@ -10,10 +10,10 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/leave.h"
 #include "game/startup.h"
 #include "game/state.h"
 #include "input/keyboard.h"
+#include "output/leave.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 

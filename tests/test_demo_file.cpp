@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "app/demo_file.h"
+#include "demo/demo_file.h"
 
 namespace {
 // The text with its last line replaced by a crc line that matches what comes before it.

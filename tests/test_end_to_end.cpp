@@ -5,11 +5,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/key_script.h"
-#include "app/leave.h"
-#include "app/state_dump.h"
+#include "demo/key_script.h"
+#include "diagnostics/state_dump.h"
 #include "game/startup.h"
 #include "game/state.h"
+#include "output/leave.h"
 #include "platform/headless/headless.h"
 
 namespace {

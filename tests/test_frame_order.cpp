@@ -5,7 +5,7 @@
 // collision shapes are empty, so nothing in the frame touches anything.
 #include <gtest/gtest.h>
 
-#include "app/key_script.h"
+#include "demo/key_script.h"
 #include "display/page.h"
 #include "game/main_loop.h"
 #include "game/player.h"

@@ -3,7 +3,7 @@
 
 #include <unistd.h>
 
-#include "app/key_script.h"
+#include "demo/key_script.h"
 #include "game/banks.h"
 #include "game/level.h"
 #include "game/main_loop.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/key_script.h"
+#include "demo/key_script.h"
 #include "display/page.h"
 #include "game/player.h"
 #include "game/state.h"

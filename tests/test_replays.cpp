@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "app/demo_io.h"
-#include "app/demo_player.h"
-#include "app/png_file.h"
-#include "app/state_dump.h"
+#include "demo/demo_io.h"
+#include "demo/demo_player.h"
+#include "diagnostics/state_dump.h"
+#include "output/png_file.h"
 #include "tests/guarded_run.h"
 
 namespace fs = std::filesystem;

@@ -1,7 +1,7 @@
 // test_sdl_clock.cpp -- the emulated retrace on a fake time source: rate, phase, skips, stalls
 #include <gtest/gtest.h>
 
-#include "platform/sdl/retrace_clock.h"
+#include "host/retrace_clock.h"
 
 namespace {
 // Sleeps are instant; an optional pattern of oversleeps stands for a late wake-up.

@@ -84,10 +84,12 @@ void remapEvents() {
     pushKey(true, SDL_SCANCODE_W);      // Up's make
     pushKey(true, SDL_SCANCODE_S, KMOD_LSHIFT);
     pushKey(false, SDL_SCANCODE_S);
+    pushKey(true, SDL_SCANCODE_ESCAPE); // silent: quit is bound to Q alone
+    pushKey(false, SDL_SCANCODE_ESCAPE);
     pushKey(true, SDL_SCANCODE_F10);   // no longer the scaling: its own byte
     pushKey(true, SDL_SCANCODE_LCTRL); // fire off: Space's break
     pushKey(false, SDL_SCANCODE_W);
-    pushKey(true, SDL_SCANCODE_ESCAPE); // quits no more: its own byte, which is Escape's
+    pushKey(true, SDL_SCANCODE_Q); // Escape's make
 }
 
 int remapGame() {

@@ -11,8 +11,8 @@
 #include <thread>
 #include <zlib.h>
 
-#include "app/demo_io.h"
-#include "app/demo_session.h"
+#include "demo/demo_io.h"
+#include "demo/demo_session.h"
 #include "game/state.h"
 #include "platform/sdl/sdl_platform.h"
 #include "tests/dummy_video.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "display/page.h"
+#include "host/pause_gate.h"
 #include "platform/sdl/focus.h"
 #include "platform/sdl/sdl_platform.h"
 #include "tests/dummy_video.h"

@@ -1,7 +1,7 @@
 // test_sdl_notes.cpp -- which note is over the picture, and how strongly, over time
 #include <gtest/gtest.h>
 
-#include "platform/sdl/notes.h"
+#include "host/notes.h"
 
 TEST(SdlNotes, ANoteHoldsThenFadesAndPausedStandsWhileSet) {
     constexpr int64_t MS = 1000000;

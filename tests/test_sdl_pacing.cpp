@@ -2,7 +2,7 @@
 // and the --stats line
 #include <gtest/gtest.h>
 
-#include "platform/sdl/pacing.h"
+#include "host/pacing.h"
 
 TEST(SdlPacing, TenSecondsOnDisplaysOfEveryCommonRate) {
     struct Case {

@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "host/colour.h"
 #include "platform/sdl/page_to_window.h"
 
 TEST(SdlPicture, SixBitComponentsWidenToEightBits) {
     const int cases[][2] = {{0, 0}, {1, 4}, {15, 60}, {16, 65}, {32, 130}, {62, 251}, {63, 255}};
-    for (auto& c : cases) EXPECT_EQ(expandComponent(uint8_t(c[0])), c[1]) << c[0];
+    for (auto& c : cases) EXPECT_EQ(widenComponent(uint8_t(c[0])), c[1]) << c[0];
 }
 
 TEST(SdlPicture, LookupInThePixelFormat) {

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app/png_file.h"
 #include "display/page.h"
-#include "platform/sdl/screenshot.h"
+#include "host/screenshot.h"
+#include "output/png_file.h"
 #include "platform/sdl/sdl_platform.h"
 #include "tests/dummy_video.h"
 

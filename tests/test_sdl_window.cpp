@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/leave.h"
 #include "display/page.h"
 #include "input/keyboard.h"
+#include "output/leave.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/window.h"
 

@@ -1,5 +1,4 @@
 // test_settings.cpp -- zarko's command line, its settings file, and what a run keeps
-#include <SDL.h>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -11,7 +10,7 @@
 #include <vector>
 
 #include "app/game_command_line.h"
-#include "app/settings_file.h"
+#include "settings/settings_file.h"
 
 namespace fs = std::filesystem;
 
@@ -172,14 +171,14 @@ TEST_F(SettingsFileTest, AGoodFileGivesItsSettingsOverTheDefaults) {
     want.controls.fire = FIRE_TOGGLE;
     want.controls.deadzone = 0.25;
     Bindings& b = want.controls;
-    b.keys[ACTION_FIRE] = {{SDL_SCANCODE_LCTRL, 0}, {SDL_SCANCODE_Z, 0}};
-    b.keys[ACTION_PAUSE] = {{SDL_SCANCODE_SPACE, 0}};
+    b.keys[ACTION_FIRE] = {{*keyOfName("Left Ctrl"), 0}, {*keyOfName("Z"), 0}};
+    b.keys[ACTION_PAUSE] = {{*keyOfName("Space"), 0}};
     b.keys[ACTION_SCREENSHOT] = {};
-    b.keys[ACTION_FULLSCREEN] = {{SDL_SCANCODE_F, CHORD_CTRL | CHORD_SHIFT}};
-    b.pad[ACTION_FIRE] = {SDL_CONTROLLER_BUTTON_B,
-                          padAxisControl(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, true)};
-    b.pad[ACTION_UP] = {SDL_CONTROLLER_BUTTON_DPAD_UP,
-                        padAxisControl(SDL_CONTROLLER_AXIS_RIGHTY, false)};
+    b.keys[ACTION_FULLSCREEN] = {{*keyOfName("F"), CHORD_CTRL | CHORD_SHIFT}};
+    b.pad[ACTION_FIRE] = {PAD_EAST,
+                          padAxisControl(PAD_RIGHT_TRIGGER, true)};
+    b.pad[ACTION_UP] = {PAD_DPAD_UP,
+                        padAxisControl(PAD_RIGHT_Y, false)};
     EXPECT_EQ(f.settings, want);
     EXPECT_EQ(stickThresholds(0.25).engage, 8192);
     EXPECT_EQ(stickThresholds(0.25).release, 5120);
@@ -189,7 +188,7 @@ TEST_F(SettingsFileTest, AGoodFileGivesItsSettingsOverTheDefaults) {
     // A key the file gives one action leaves the action it belonged to by default.
     SettingsFile moved = readWith("[keys]\nfire = [\"P\"]\n[pad]\nquit = [\"back\"]\n");
     ASSERT_FALSE(moved.damaged) << moved.problem;
-    std::vector<KeyChord> pauseKey = {{SDL_SCANCODE_PAUSE, 0}};
+    std::vector<KeyChord> pauseKey = {{*keyOfName("Pause"), 0}};
     EXPECT_EQ(moved.settings.controls.keys[ACTION_PAUSE], pauseKey);
     EXPECT_EQ(moved.settings.controls.pad[ACTION_PAUSE], std::vector<int>{});
 
@@ -283,11 +282,11 @@ TEST_F(SettingsFileTest, EverySettingRoundTripsThroughTheFileAndThroughPrintSett
     s.controls.deadzone = 0.3;
     s.pacing = PACING_DISPLAY;
     s.exclusiveFullscreen = true;
-    s.controls.keys[ACTION_UP] = {{SDL_SCANCODE_W, 0}, {SDL_SCANCODE_KP_PLUS, CHORD_ALT}};
-    s.controls.keys[ACTION_SCALE] = {{SDL_SCANCODE_BACKSLASH, CHORD_GUI | CHORD_CTRL}};
+    s.controls.keys[ACTION_UP] = {{*keyOfName("W"), 0}, {*keyOfName("Keypad +"), CHORD_ALT}};
+    s.controls.keys[ACTION_SCALE] = {{*keyOfName("\\"), CHORD_GUI | CHORD_CTRL}};
     s.controls.keys[ACTION_QUIT] = {};
-    s.controls.pad[ACTION_FIRE] = {padAxisControl(SDL_CONTROLLER_AXIS_TRIGGERLEFT, true)};
-    s.controls.pad[ACTION_SCREENSHOT] = {SDL_CONTROLLER_BUTTON_GUIDE};
+    s.controls.pad[ACTION_FIRE] = {padAxisControl(PAD_LEFT_TRIGGER, true)};
+    s.controls.pad[ACTION_SCREENSHOT] = {PAD_GUIDE};
     SettingsFile none;
     none.path = file.string();
     std::string error;

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "app/key_script.h"
+#include "demo/key_script.h"
 #include "game/player.h"
 #include "game/shots.h"
 #include "game/state.h"

@@ -1,4 +1,4 @@
-// focus.cpp -- following focus and minimising, and the gate the game thread waits at
+// focus.cpp -- following focus and minimising
 #include "platform/sdl/focus.h"
 
 #include <SDL.h>
@@ -21,18 +21,4 @@ void AwayState::onWindowEvent(uint8_t event) {
     default:
         break;
     }
-}
-
-void PauseGate::setShut(bool shut) {
-    {
-        std::lock_guard g(lock);
-        if (isShut == shut) return;
-        isShut = shut;
-    }
-    if (!shut) opened.notify_all();
-}
-
-bool PauseGate::shut() const {
-    std::lock_guard g(lock);
-    return isShut;
 }

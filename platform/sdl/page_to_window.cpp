@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "host/colour.h"
+
 void ColourLookup::build(const std::array<uint8_t, 768>& rgb, const SDL_PixelFormat* format) {
     for (int i = 0; i < 256; ++i)
-        colour[i] = SDL_MapRGB(format, expandComponent(rgb[i * 3]), expandComponent(rgb[i * 3 + 1]),
-                               expandComponent(rgb[i * 3 + 2]));
+        colour[i] = SDL_MapRGB(format, widenComponent(rgb[i * 3]), widenComponent(rgb[i * 3 + 1]),
+                               widenComponent(rgb[i * 3 + 2]));
 }
 
 // The restrict promises let the compiler build four pixels per store; without them every store

@@ -7,13 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/scaling.h"
 #include "platform/platform.h"
-#include "platform/sdl/scaling_mode.h"
-
-// A 6-bit register component as an 8-bit one: 0 stays 0, 63 becomes 255.
-constexpr uint8_t expandComponent(uint8_t v) {
-    return uint8_t((v << 2) | (v >> 4));
-}
 
 // The 256 colour registers as pixels in one 32-bit pixel format.
 struct ColourLookup {

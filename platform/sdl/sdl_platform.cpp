@@ -19,18 +19,20 @@
 #include <sys/resource.h>
 #include <thread>
 
+#include "host/key_queue.h"
+#include "host/key_translator.h"
+#include "host/notes.h"
+#include "host/pacing.h"
+#include "host/pause_gate.h"
+#include "host/retrace_clock.h"
+#include "host/screenshot.h"
 #include "platform/problem_line.h"
 #include "platform/quit_signal.h"
 #include "platform/random_source.h"
 #include "platform/sdl/display_loss.h"
 #include "platform/sdl/focus.h"
 #include "platform/sdl/gamepad.h"
-#include "platform/sdl/key_queue.h"
-#include "platform/sdl/key_table.h"
-#include "platform/sdl/notes.h"
-#include "platform/sdl/pacing.h"
-#include "platform/sdl/retrace_clock.h"
-#include "platform/sdl/screenshot.h"
+#include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/window.h"
 
 namespace {
@@ -195,18 +197,6 @@ int64_t steadyNowNs() {
     return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-const char* scalingNote(ScalingMode m) {
-    switch (m) {
-    case SCALING_WHOLE:
-        return "square pixels";
-    case SCALING_STRETCH:
-        return "stretched";
-    case SCALING_ASPECT:
-    default:
-        return "4:3";
-    }
-}
-
 // The main thread's side: events to the keyboard queue and the window, frames to the screen.
 struct Presenter {
     Presenter(const char* name, SdlPlatform& platform, GameWindow& w, const WindowSetup& o,
@@ -319,7 +309,7 @@ struct Presenter {
             break;
         case ACTION_SCALE:
             window.cycleScaling();
-            postNote(scalingNote(window.scaling));
+            postNote(scalingShownName(window.scaling));
             break;
         case ACTION_SCREENSHOT:
             screenshot();
@@ -397,10 +387,11 @@ struct Presenter {
             // A key typed into the window means it has the keyboard, whatever came before.
             focus.onKeyPress();
             holdWhileAway();
-            deliver(keys.press(e.key.keysym.scancode, e.key.keysym.mod, e.key.repeat != 0));
+            deliver(keys.press(keyOfScancode(e.key.keysym.scancode),
+                               chordModifiersOf(e.key.keysym.mod), e.key.repeat != 0));
             break;
         case SDL_KEYUP:
-            deliver(keys.release(e.key.keysym.scancode));
+            deliver(keys.release(keyOfScancode(e.key.keysym.scancode)));
             break;
         case SDL_MOUSEMOTION:
             pointerMovedNs = steadyNowNs();

@@ -6,21 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "host/bindings.h"
+#include "host/notes.h"
+#include "host/pacing.h"
+#include "host/scaling.h"
+#include "host/screenshot.h"
+#include "host/window_choices.h"
 #include "platform/platform.h"
-#include "platform/sdl/bindings.h"
-#include "platform/sdl/notes.h"
-#include "platform/sdl/pacing.h"
-#include "platform/sdl/scaling_mode.h"
-#include "platform/sdl/screenshot.h"
-
-// The window as the player chose it: handed in at the start, handed back at the end with what
-// F10, F11 and resizing made of it.
-struct WindowChoices {
-    bool fullscreen = false;
-    int width = 960, height = 720; // the window's size when not fullscreen, in points
-    ScalingMode scaling = SCALING_ASPECT;
-    bool operator==(const WindowChoices&) const = default;
-};
 
 // What main hands the backend beside the game: the backend writes no file format and reads no
 // picture of its own.

@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <string>
 
+#include "host/notes.h"
 #include "platform/platform.h"
-#include "platform/sdl/notes.h"
 #include "platform/sdl/page_to_window.h"
 
 // What the game published: display memory and the colour registers of the same moment.

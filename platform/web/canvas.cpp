@@ -1,6 +1,7 @@
 // canvas.cpp -- the page's palette lookup and the canvas upload
 #include "platform/web/canvas.h"
 
+#include "host/colour.h"
 #include "platform/platform.h"
 #include "platform/web/page.h"
 

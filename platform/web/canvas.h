@@ -5,12 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-// A 6-bit register component as an 8-bit one, as zarko-sim's PNGs widen it: 0 stays 0, 63
-// becomes 255.
-constexpr uint8_t widenComponent(uint8_t v) {
-    return uint8_t((v << 2) | (v >> 4));
-}
-
 struct CanvasPicture {
     CanvasPicture();
     // Converts the page through the 768 register components (entry 0 red first) and puts it on

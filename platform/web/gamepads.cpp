@@ -3,40 +3,35 @@
 
 namespace {
 enum PadKeyBit : uint8_t {
-    BIT_UP = 1,
-    BIT_DOWN = 2,
-    BIT_LEFT = 4,
-    BIT_RIGHT = 8,
-    BIT_FIRE = 16,
-    BIT_ESCAPE = 32
+    BIT_UP = 1 << ACTION_UP,
+    BIT_DOWN = 1 << ACTION_DOWN,
+    BIT_LEFT = 1 << ACTION_LEFT,
+    BIT_RIGHT = 1 << ACTION_RIGHT,
+    BIT_FIRE = 1 << ACTION_FIRE,
+    BIT_ESCAPE = 1 << ACTION_QUIT,
 };
 
-// One axis of the stick: a direction engages past STICK_ENGAGE and holds until back inside
-// STICK_RELEASE.
-uint8_t stickAxis(uint8_t engaged, double value, uint8_t negative, uint8_t positive) {
+// One axis of the stick, read as SDL reads one (32767 at the end of its travel): a direction
+// engages past the dead zone and holds until back inside its release threshold.
+uint8_t stickAxis(uint8_t engaged, double value, const StickThresholds& t, uint8_t negative,
+                  uint8_t positive) {
+    double v = value * 32767.0;
     uint8_t out = 0;
-    if (value <= -STICK_ENGAGE || ((engaged & negative) && value < -STICK_RELEASE)) out |= negative;
-    if (value >= STICK_ENGAGE || ((engaged & positive) && value > STICK_RELEASE)) out |= positive;
+    if (v <= -t.engage || ((engaged & negative) && v < -t.release)) out |= negative;
+    if (v >= t.engage || ((engaged & positive) && v > t.release)) out |= positive;
     return out;
 }
 } // namespace
 
 uint8_t GamepadKeys::keysOf(Pad& pad, const PadReading& r) {
-    pad.stick = uint8_t(stickAxis(pad.stick, r.stickX, BIT_LEFT, BIT_RIGHT) |
-                        stickAxis(pad.stick, r.stickY, BIT_UP, BIT_DOWN));
+    pad.stick = uint8_t(stickAxis(pad.stick, r.stickX, stick, BIT_LEFT, BIT_RIGHT) |
+                        stickAxis(pad.stick, r.stickY, stick, BIT_UP, BIT_DOWN));
     uint8_t keys = pad.stick;
-    if (r.buttons[PAD_DPAD_UP]) keys |= BIT_UP;
-    if (r.buttons[PAD_DPAD_DOWN]) keys |= BIT_DOWN;
-    if (r.buttons[PAD_DPAD_LEFT]) keys |= BIT_LEFT;
-    if (r.buttons[PAD_DPAD_RIGHT]) keys |= BIT_RIGHT;
-    if (r.buttons[PAD_SOUTH] || r.buttons[PAD_WEST]) keys |= BIT_FIRE;
-    if (r.buttons[PAD_START]) keys |= BIT_ESCAPE;
+    if (r.buttons[STANDARD_DPAD_UP]) keys |= BIT_UP;
+    if (r.buttons[STANDARD_DPAD_DOWN]) keys |= BIT_DOWN;
+    if (r.buttons[STANDARD_DPAD_LEFT]) keys |= BIT_LEFT;
+    if (r.buttons[STANDARD_DPAD_RIGHT]) keys |= BIT_RIGHT;
+    if (r.buttons[STANDARD_SOUTH] || r.buttons[STANDARD_WEST]) keys |= BIT_FIRE;
+    if (r.buttons[STANDARD_START]) keys |= BIT_ESCAPE;
     return keys;
-}
-
-int GamepadKeys::keyOf(int padKey) {
-    static const int keys[PAD_KEY_COUNT] = {webKeyOf("ArrowUp"),   webKeyOf("ArrowDown"),
-                                            webKeyOf("ArrowLeft"), webKeyOf("ArrowRight"),
-                                            webKeyOf("Space"),     webKeyOf("Escape")};
-    return keys[padKey];
 }

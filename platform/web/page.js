@@ -8,8 +8,10 @@ window.zarkoKeyByteCount = 0; // every byte handed to it so far
 window.zarkoLog = [];       // what the program printed
 
 const zarkoPage = (() => {
-  const SCALINGS = ["4:3", "whole", "stretch"];
-  const SCALING_NAMES = { "4:3": "4:3", whole: "whole pixels", stretch: "stretched" };
+  // The window's names for its scaling modes (host/scaling.cpp), in F10's order; the names the
+  // page stored before are read as these.
+  const SCALINGS = ["4:3", "square pixels", "stretched"];
+  const OLDER_SCALINGS = { whole: "square pixels", stretch: "stretched" };
   const KEY_BYTES_KEPT = 256;
   const stage = document.getElementById("stage");
   const canvas = document.getElementById("screen");
@@ -26,6 +28,7 @@ const zarkoPage = (() => {
   }
 
   let scaling = stored("zarko.scaling", "4:3");
+  scaling = OLDER_SCALINGS[scaling] ?? scaling;
   if (!SCALINGS.includes(scaling)) scaling = "4:3";
 
   // The canvas keeps 320 x 200 pixels; CSS sizes it for the scaling mode, centred across and
@@ -33,13 +36,13 @@ const zarkoPage = (() => {
   function layout() {
     const w = stage.clientWidth, h = stage.clientHeight, dpr = window.devicePixelRatio || 1;
     let cw, ch;
-    if (scaling === "stretch") {
+    if (scaling === "stretched") {
       cw = w; ch = h;
-    } else if (scaling === "whole" && Math.min(w * dpr / 320, h * dpr / 200) >= 1) {
+    } else if (scaling === "square pixels" && Math.min(w * dpr / 320, h * dpr / 200) >= 1) {
       // Square pixels, each the same whole number of device pixels.
       const k = Math.floor(Math.min(w * dpr / 320, h * dpr / 200));
       cw = k * 320 / dpr; ch = k * 200 / dpr;
-    } else if (scaling === "whole") {
+    } else if (scaling === "square pixels") {
       const s = Math.min(w / 320, h / 200);
       cw = 320 * s; ch = 200 * s;
     } else {
@@ -50,7 +53,7 @@ const zarkoPage = (() => {
     const top = zarkoTouch.arrange(w, h, cw, ch);
     Object.assign(canvas.style, { width: cw + "px", height: ch + "px",
                                   left: (w - cw) / 2 + "px", top: top + "px" });
-    scalingButton.textContent = "Scaling: " + SCALING_NAMES[scaling];
+    scalingButton.textContent = "Scaling: " + scaling;
     stage.dataset.scaling = scaling;
   }
   zarkoTouch.init(stage, layout);

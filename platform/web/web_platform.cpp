@@ -4,27 +4,27 @@
 #include <array>
 #include <emscripten.h>
 #include <emscripten/html5.h>
-#include <string_view>
+#include <optional>
 
+#include "host/key_translator.h"
+#include "host/retrace_clock.h"
 #include "platform/platform.h"
 #include "platform/random_source.h"
 #include "platform/web/canvas.h"
 #include "platform/web/gamepads.h"
 #include "platform/web/key_codes.h"
-#include "platform/web/key_holders.h"
 #include "platform/web/page.h"
-#include "platform/web/retrace_pacer.h"
+#include "platform/web/page_clock.h"
 
 namespace {
 // While paused the game looks for the end of the pause this often.
 constexpr unsigned PAUSE_POLL_MS = 50;
 
-// What the page's touch controls hold (touch.js calls zarko_touch): the keys as a pad holds
-// them, beside the keyboard, and a press of pause.
+// What the page's touch controls hold (touch.js calls zarko_touch): the game actions' keys as a
+// pad holds them, beside the keyboard, and a press of pause.
 enum TouchControl : int { TOUCH_UP, TOUCH_DOWN, TOUCH_LEFT, TOUCH_RIGHT, TOUCH_FIRE, TOUCH_PAUSE };
 constexpr int TOUCH_KEY_COUNT = TOUCH_PAUSE;
-constexpr std::array<std::string_view, TOUCH_KEY_COUNT> TOUCH_KEYS = {
-    "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", "Space"};
+static_assert(TOUCH_UP == ACTION_UP && TOUCH_FIRE == ACTION_FIRE);
 
 struct WebPlatform : Platform {
     uint8_t* displayMemory() override { return display.data(); }
@@ -37,6 +37,8 @@ struct WebPlatform : Platform {
     void displayWritten() override;
 
     void deliver(const KeyBytes& b);
+    void deliver(const KeyBytesList& list);
+    void act(int action);
     void readPads();
     void touch(int control, bool held);
     bool paused() const { return hidden || pauseKey; }
@@ -44,9 +46,11 @@ struct WebPlatform : Platform {
 
     std::array<uint8_t, PAGE_BYTES> display{};
     RandomSource random;
-    RetracePacer pacer;
+    PageTimeSource clock;
+    // The grid starts at the first wait, when the game shows its first frame.
+    std::optional<RetraceClock> retrace;
     CanvasPicture canvas;
-    KeyHolders keys;
+    KeyTranslator keys;
     GamepadKeys pads;
     std::array<uint8_t, 768> rgb{};
     uint32_t presentedGeneration = 0;
@@ -64,6 +68,32 @@ void WebPlatform::deliver(const KeyBytes& b) {
     if (!b.count) return;
     pageKeyBytes(b.bytes.data(), b.count);
     for (int i = 0; i < b.count; ++i) deliverKeyByte(b.bytes[std::size_t(i)]);
+}
+
+void WebPlatform::deliver(const KeyBytesList& list) {
+    for (int i = 0; i < list.count; ++i) deliver(list.items[std::size_t(i)]);
+    for (int a = 0; a < ACTION_COUNT; ++a)
+        if (list.actions & (1u << a)) act(a);
+}
+
+// A window action's press; the game's own actions are its keys' bytes alone.
+void WebPlatform::act(int action) {
+    switch (action) {
+    case ACTION_FULLSCREEN:
+        pageToggleFullscreen();
+        break;
+    case ACTION_SCALE:
+        pageCycleScaling();
+        break;
+    case ACTION_SCREENSHOT:
+        pageScreenshot();
+        break;
+    case ACTION_PAUSE:
+        pauseKey = !pauseKey;
+        break;
+    default:
+        break;
+    }
 }
 
 void WebPlatform::present() {
@@ -86,7 +116,7 @@ void WebPlatform::readPads() {
         PadReading r;
         if (emscripten_get_gamepad_status(i, &e) == EMSCRIPTEN_RESULT_SUCCESS && e.connected) {
             r.connected = true;
-            for (int b = 0; b < PAD_BUTTON_COUNT && b < e.numButtons; ++b)
+            for (int b = 0; b < STANDARD_BUTTON_COUNT && b < e.numButtons; ++b)
                 r.buttons[std::size_t(b)] = e.digitalButton[b];
             if (e.numAxes >= 2) {
                 r.stickX = e.axis[0];
@@ -105,7 +135,7 @@ void WebPlatform::touch(int control, bool held) {
     if (control < 0 || control >= TOUCH_KEY_COUNT || touchHeld[std::size_t(control)] == held)
         return;
     touchHeld[std::size_t(control)] = held;
-    int key = webKeyOf(TOUCH_KEYS[std::size_t(control)]);
+    KeyId key = gameKeyOf(control);
     deliver(held ? keys.padHold(key) : keys.padLetGo(key));
 }
 
@@ -118,7 +148,8 @@ void WebPlatform::waitRetrace() {
         }
         pagePaused(false);
     }
-    pacer.wait();
+    if (!retrace) retrace.emplace(clock);
+    retrace->wait();
     readPads();
     // Colour registers changed without a new page (a fade over a still picture) show too.
     if (pictureShown && (!presented || dac.generation() != presentedGeneration)) present();
@@ -134,34 +165,25 @@ bool browserKeeps(const EmscriptenKeyboardEvent* e) {
     return e->ctrlKey || e->metaKey;
 }
 
+uint8_t chordModifiersOf(const EmscriptenKeyboardEvent* e) {
+    return uint8_t((e->ctrlKey ? CHORD_CTRL : 0) | (e->shiftKey ? CHORD_SHIFT : 0) |
+                   (e->altKey ? CHORD_ALT : 0) | (e->metaKey ? CHORD_GUI : 0));
+}
+
+// A key bound to a window action is the page's alone, whatever modifiers come with it (Ctrl+P
+// pauses and prints nothing).
 EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     if (!active) return false;
-    bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
-    if (PageKey k = pageKeyOf(e->code, e->altKey)) {
-        if (down && !e->repeat) {
-            switch (k) {
-            case PAGE_FULLSCREEN:
-                pageToggleFullscreen();
-                break;
-            case PAGE_SCALING:
-                pageCycleScaling();
-                break;
-            case PAGE_SCREENSHOT:
-                pageScreenshot();
-                break;
-            case PAGE_PAUSE:
-                active->pauseKey = !active->pauseKey;
-                break;
-            case PAGE_KEY_NONE:
-                break;
-            }
-        }
-        return true;
-    }
-    int key = webKeyOf(e->code);
-    if (key < 0) return false;
-    active->deliver(down ? active->keys.press(key) : active->keys.release(key));
-    return !browserKeeps(e);
+    std::optional<KeyId> key = webKeyOf(e->code);
+    if (!key) return false;
+    // A repeat or release of a window action's key is the page's too.
+    bool pageKey = active->keys.heldAs(*key) >= GAME_ACTION_COUNT;
+    KeyBytesList done = type == EMSCRIPTEN_EVENT_KEYDOWN
+                            ? active->keys.press(*key, chordModifiersOf(e), e->repeat)
+                            : active->keys.release(*key);
+    active->deliver(done);
+    pageKey = pageKey || (done.actions >> GAME_ACTION_COUNT) != 0;
+    return pageKey || !browserKeeps(e);
 }
 
 // Keys held when the page goes away would stay down in the game: let go of them all.

@@ -304,13 +304,18 @@ describe("the page's own controls", () => {
     assert.ok(Math.abs(ratio - 4 / 3) < 0.01, `4:3 picture, got ${ratio}`);
     await page.keyboard.press("F10");
     const [whole, wholeRatio] = await scaling();
-    assert.equal(whole, "whole");
+    assert.equal(whole, "square pixels");
     assert.ok(Math.abs(wholeRatio - 1.6) < 0.01, `square pixels, got ${wholeRatio}`);
     await page.reload();
     await page.waitForFunction(() => window.zarkoFrames > 0);
-    assert.equal((await scaling())[0], "whole");
+    assert.equal((await scaling())[0], "square pixels");
     await page.keyboard.press("F10");
-    assert.equal((await scaling())[0], "stretch");
+    assert.equal((await scaling())[0], "stretched");
+    // What the page stored before it used the window's names reads as them.
+    await page.evaluate(() => localStorage.setItem("zarko.scaling", "whole"));
+    await page.reload();
+    await page.waitForFunction(() => window.zarkoFrames > 0);
+    assert.equal((await scaling())[0], "square pixels");
     await page.context().close();
   });
 });

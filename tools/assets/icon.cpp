@@ -7,6 +7,8 @@
 #include <png.h>
 #include <utility>
 
+#include "host/colour.h"
+
 namespace {
 // The tile's corner radius and its rim, in pixels of the 128-pixel icon; other sizes scale them.
 constexpr double CORNER_AT_128 = 14;
@@ -39,8 +41,7 @@ void stars(Picture& p) {
 // Index c's colour with full or no opacity: 0 is outside the tile.
 void rgba(const Palette6& pal, uint8_t c, png_byte* out) {
     for (int k = 0; k < 3; ++k) {
-        uint8_t v = pal[std::size_t(c) * 3 + std::size_t(k)];
-        out[k] = png_byte((v << 2) | (v >> 4));
+        out[k] = widenComponent(pal[std::size_t(c) * 3 + std::size_t(k)]);
     }
     out[3] = c ? 255 : 0;
 }

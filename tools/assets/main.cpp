@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/file_identity.h"
-#include "app/whole_file.h"
+#include "output/file_identity.h"
+#include "output/whole_file.h"
 #include "tools/assets/art_file.h"
 #include "tools/assets/bank_art.h"
 #include "tools/assets/icon.h"

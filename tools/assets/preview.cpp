@@ -10,8 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/png_file.h"
-#include "app/whole_file.h"
+#include "output/png_file.h"
+#include "output/whole_file.h"
 
 namespace {
 

@@ -1,6 +1,0 @@
-// demo_maker.cpp -- the build's version and machine, given by CMakeLists.txt
-#include "app/demo_maker.h"
-
-std::string demoMaker() {
-    return "zarko " ZARKO_VERSION " " ZARKO_TARGET;
-}

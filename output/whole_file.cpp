@@ -1,0 +1,201 @@
+// whole_file.cpp -- a temporary file beside the destination, renamed into place when complete
+#include "output/whole_file.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/held_temporary.h"
+
+namespace {
+// Renames temp in from to name in to unless the name is taken: 0, or the errno; EINVAL where
+// the system cannot rename without replacing.
+int renameIfFree([[maybe_unused]] int from, [[maybe_unused]] const std::string& temp,
+                 [[maybe_unused]] int to, [[maybe_unused]] const std::string& name) {
+#ifdef RENAME_NOREPLACE
+    return renameat2(from, temp.c_str(), to, name.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+#else
+    return EINVAL;
+#endif
+}
+
+std::string folderOf(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A FIFO with no reader refuses at once instead of blocking the program.
+int openStream(int folder, const std::string& name, const std::string& path) {
+    int fd = openat(folder, name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ENXIO) throw OutputError(path + ": no program reads from it");
+    if (fd < 0) raiseOutputError(path, errno);
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+} // namespace
+
+void raiseOutputError(const std::string& path, int err) {
+    throw OutputError(path + ": " + std::strerror(err));
+}
+
+WholeFile::WholeFile(std::string path, int base) : path_(std::move(path)) {
+    if (path_.empty()) throw OutputError("an output file needs a name");
+    name_ = nameOf(path_);
+    if (name_.empty() || name_ == "." || name_ == "..") raiseOutputError(path_, EISDIR);
+    folder_ = openat(base, folderOf(path_).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder_ < 0) raiseOutputError(path_, errno);
+    temporaries_ = folder_;
+    open();
+}
+
+WholeFile::WholeFile(int folder, int temporaries, std::string name, std::string shownAs)
+    : path_(std::move(shownAs)), folder_(folder), temporaries_(temporaries), ownsFolder_(false),
+      name_(std::move(name)) {
+    temp_ = name_;
+    int fd = openat(temporaries_, temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        int err = errno;
+        temp_.clear();
+        discard();
+        raiseOutputError(path_, err);
+    }
+    stream_ = fdopen(fd, "wb");
+    if (!stream_) {
+        int err = errno;
+        ::close(fd);
+        discard();
+        raiseOutputError(path_, err);
+    }
+}
+
+void WholeFile::open() {
+    struct stat st {};
+    int fd = -1;
+    bool there = fstatat(folder_, name_.c_str(), &st, 0) == 0;
+    try {
+        if (there && S_ISDIR(st.st_mode)) raiseOutputError(path_, EISDIR);
+        if (there && !S_ISREG(st.st_mode))
+            fd = openStream(folder_, name_, path_);
+        else if ((fd = createHeldTemporary(folder_, name_, 0666, temp_)) < 0) {
+            temp_.clear();
+            raiseOutputError(path_, errno);
+        } else if ((lock_ = fcntl(fd, F_DUPFD_CLOEXEC, 0)) < 0) {
+            int err = errno;
+            ::close(fd);
+            raiseOutputError(path_, err);
+        }
+        stream_ = fdopen(fd, "wb");
+        if (!stream_) {
+            int err = errno;
+            ::close(fd);
+            raiseOutputError(path_, err);
+        }
+    } catch (...) {
+        discard();
+        throw;
+    }
+}
+
+WholeFile::WholeFile(WholeFile&& other) noexcept
+    : path_(std::move(other.path_)), folder_(other.folder_), temporaries_(other.temporaries_),
+      ownsFolder_(other.ownsFolder_), lock_(other.lock_), name_(std::move(other.name_)),
+      temp_(std::move(other.temp_)), stream_(other.stream_), finished_(other.finished_) {
+    other.folder_ = other.temporaries_ = other.lock_ = -1;
+    other.temp_.clear();
+    other.stream_ = nullptr;
+}
+
+WholeFile::~WholeFile() {
+    discard();
+}
+
+void WholeFile::write(const void* data, std::size_t n) {
+    if (!stream_) throw OutputError(path_ + ": written after it was closed");
+    errno = 0;
+    if (std::fwrite(data, 1, n, stream_) != n) raiseOutputError(path_, errno ? errno : EIO);
+}
+
+void WholeFile::finish(bool sync) {
+    if (finished_) return;
+    if (!stream_) throw OutputError(path_ + ": closed before it was finished");
+    errno = 0;
+    bool ok = std::fflush(stream_) == 0 && !std::ferror(stream_);
+    int err = errno ? errno : EIO;
+    // A stream in place (a pipe, a terminal) cannot be synced, and need not be.
+    if (ok && sync && !temp_.empty() && fsync(fileno(stream_)) != 0) ok = false, err = errno;
+    if (std::fclose(stream_) != 0 && ok) ok = false, err = errno;
+    stream_ = nullptr;
+    if (!ok) raiseOutputError(path_, err);
+    finished_ = true;
+}
+
+void WholeFile::commit() {
+    finish();
+    if (!temp_.empty()) {
+        if (renameat(temporaries_, temp_.c_str(), folder_, name_.c_str()) != 0)
+            raiseOutputError(path_, errno);
+        temp_.clear();
+    }
+    discard();
+}
+
+bool WholeFile::commitIfFree() {
+    return commitAsIfFree(name_);
+}
+
+bool WholeFile::commitAsIfFree(const std::string& name) {
+    finish();
+    if (temp_.empty()) return true;
+    // Neither call ever replaces: both fail with EEXIST when the name is taken. A file system
+    // that cannot rename without replacing may still take a hard link.
+    std::string path = folderOf(path_) + "/" + name;
+    if (int e = renameIfFree(temporaries_, temp_, folder_, name)) {
+        if (e == EEXIST) return false;
+        if (e != EINVAL) raiseOutputError(path, e);
+        if (linkat(temporaries_, temp_.c_str(), folder_, name.c_str(), 0) != 0) {
+            if (errno == EEXIST) return false;
+            raiseOutputError(path, errno);
+        }
+        unlinkat(temporaries_, temp_.c_str(), 0);
+    }
+    temp_.clear();
+    name_ = name;
+    discard();
+    return true;
+}
+
+void WholeFile::discard() noexcept {
+    if (stream_) std::fclose(stream_);
+    stream_ = nullptr;
+    if (!temp_.empty() && temporaries_ >= 0) unlinkat(temporaries_, temp_.c_str(), 0);
+    temp_.clear();
+    // Only once the temporary has its name or is gone: a sweeper may take it when unheld.
+    if (lock_ >= 0) ::close(lock_);
+    lock_ = -1;
+    if (folder_ >= 0 && ownsFolder_) ::close(folder_);
+    folder_ = temporaries_ = -1;
+}
+
+void syncFolder(int folder, const std::string& shownAs) {
+    // syncfs takes no O_PATH descriptor.
+    int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) raiseOutputError(shownAs, errno);
+    bool ok = syncfs(fd) == 0;
+    int err = errno;
+    ::close(fd);
+    if (!ok) raiseOutputError(shownAs, err);
+}
+
+void reportFileSizeLimitAsError() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
