@@ -175,10 +175,8 @@ TEST_F(SettingsFileTest, AGoodFileGivesItsSettingsOverTheDefaults) {
     b.keys[ACTION_PAUSE] = {{*keyOfName("Space"), 0}};
     b.keys[ACTION_SCREENSHOT] = {};
     b.keys[ACTION_FULLSCREEN] = {{*keyOfName("F"), CHORD_CTRL | CHORD_SHIFT}};
-    b.pad[ACTION_FIRE] = {PAD_EAST,
-                          padAxisControl(PAD_RIGHT_TRIGGER, true)};
-    b.pad[ACTION_UP] = {PAD_DPAD_UP,
-                        padAxisControl(PAD_RIGHT_Y, false)};
+    b.pad[ACTION_FIRE] = {PAD_EAST, padAxisControl(PAD_RIGHT_TRIGGER, true)};
+    b.pad[ACTION_UP] = {PAD_DPAD_UP, padAxisControl(PAD_RIGHT_Y, false)};
     EXPECT_EQ(f.settings, want);
     EXPECT_EQ(stickThresholds(0.25).engage, 8192);
     EXPECT_EQ(stickThresholds(0.25).release, 5120);
@@ -319,6 +317,8 @@ TEST(PlayerChoices, OnlyWhatThePlayerChangedInTheGameIsKept) {
               (WindowChoices{false, 1000, 700, SCALING_ASPECT}));
 }
 
+// The windowed game itself, where it is built.
+#ifdef ZARKO_WINDOWED_GAME
 namespace {
 struct GameRun {
     int exitCode;
@@ -363,3 +363,4 @@ TEST_F(SettingsFileTest, TheGameReportsADamagedFileOnceAndLeavesItAsItWas) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "zarko: --size: '1x1' is not WIDTHxHEIGHT, at least 320x200\n");
 }
+#endif
