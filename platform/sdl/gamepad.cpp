@@ -3,11 +3,12 @@
 
 static_assert(PAD_BUTTON_COUNT == SDL_CONTROLLER_BUTTON_MAX);
 static_assert(PAD_AXIS_COUNT == SDL_CONTROLLER_AXIS_MAX);
-static_assert(PAD_SOUTH == SDL_CONTROLLER_BUTTON_A && PAD_BACK == SDL_CONTROLLER_BUTTON_BACK &&
-              PAD_DPAD_RIGHT == SDL_CONTROLLER_BUTTON_DPAD_RIGHT &&
-              PAD_TOUCHPAD == SDL_CONTROLLER_BUTTON_TOUCHPAD);
-static_assert(PAD_LEFT_X == SDL_CONTROLLER_AXIS_LEFTX &&
-              PAD_RIGHT_TRIGGER == SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+static_assert(int(PAD_SOUTH) == SDL_CONTROLLER_BUTTON_A &&
+              int(PAD_BACK) == SDL_CONTROLLER_BUTTON_BACK &&
+              int(PAD_DPAD_RIGHT) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT &&
+              int(PAD_TOUCHPAD) == SDL_CONTROLLER_BUTTON_TOUCHPAD);
+static_assert(int(PAD_LEFT_X) == SDL_CONTROLLER_AXIS_LEFTX &&
+              int(PAD_RIGHT_TRIGGER) == SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
 
 void PadDevices::added(PadTranslator& pads, int deviceIndex) {
     if (!SDL_IsGameController(deviceIndex)) return;
