@@ -31,14 +31,15 @@ enum class CellByte { Low, High };
 // the tiles before it in the first row.
 //
 // Most cells are empty. A map keeps a column's 11 rows side by side, so two 8-row loads test a
-// whole column at once, and each row gathers a bit per column; the bits then lead the visits
-// past the empty cells without a test for each.
+// whole column at once, and each row gathers a bit per column, in 16-bit lanes for the first 16
+// columns and for the rest, so that nothing is widened; the bits then lead the visits past the
+// empty cells without a test for each.
 template <class Map, class Column, class Visit>
 void forEachTile(const Map& map, int first, int16_t fine, Column column, CellByte byte,
                  Visit visit) {
     static_assert(Map::rows == 11, "a column is read as rows 0..7 and rows 3..10");
+    static_assert(LAST_SCREEN_COLUMN + 5 <= 32, "a row's bits are two sets of 16 columns");
     using Cells = uint16_t __attribute__((vector_size(16)));
-    using Bits = uint32_t __attribute__((vector_size(32)));
     const int shift = byte == CellByte::Low ? 0 : 8;
     const uint16_t mask = uint16_t(0xFF << shift);
 
@@ -49,14 +50,24 @@ void forEachTile(const Map& map, int first, int16_t fine, Column column, CellByt
         if (c < Map::lo1 || c > Map::hi1) break;
         cells[end - first] = &map(c, Map::lo2);
     }
-    // Bit k of a row's set: screen column first + k, built from the last column down.
-    Bits top = {}, bottom = {}; // rows 0..7, rows 3..10
-    for (int k = end - first - 1; k >= 0; --k) {
+    // Bit k of a lane: screen column first + k (low) or first + 16 + k (high), built from the
+    // last column down. A set cell's lane compares as all ones, so doubling and subtracting it
+    // shifts a 1 in.
+    Cells topLow = {}, topHigh = {}, bottomLow = {}, bottomHigh = {}; // rows 0..7, rows 3..10
+    auto gather = [&](int k, Cells& top, Cells& bottom) {
         Cells upper, lower;
         std::memcpy(&upper, cells[k], sizeof upper);
         std::memcpy(&lower, cells[k] + 3, sizeof lower);
-        top = top + top + (__builtin_convertvector((upper & mask) != 0, Bits) & 1);
-        bottom = bottom + bottom + (__builtin_convertvector((lower & mask) != 0, Bits) & 1);
+        top = top + top - Cells((upper & mask) != 0);
+        bottom = bottom + bottom - Cells((lower & mask) != 0);
+    };
+    int from = end - first - 1;
+    for (; from >= 16; --from) gather(from, topHigh, bottomHigh);
+    for (; from >= 0; --from) gather(from, topLow, bottomLow);
+    uint32_t top[8], bottom[8];
+    for (int r = 0; r < 8; ++r) {
+        top[r] = uint32_t(topLow[r]) | uint32_t(topHigh[r]) << 16;
+        bottom[r] = uint32_t(bottomLow[r]) | uint32_t(bottomHigh[r]) << 16;
     }
     for (int row = 0; row < 11; ++row) {
         for (uint32_t filled = row < 8 ? top[row] : bottom[row - 3]; filled != 0;
