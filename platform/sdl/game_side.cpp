@@ -1,0 +1,74 @@
+// game_side.cpp -- the game's thread on an emulated retrace, publishing its frames
+#include "platform/sdl/game_side.h"
+
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <stdexcept>
+
+#include "platform/quit_signal.h"
+
+namespace {
+constexpr uint8_t ESCAPE_MAKE = 0x01;
+} // namespace
+
+void SdlPlatform::publish() {
+    PublishedFrame& f = mailbox.back();
+    std::memcpy(f.pixels.data(), display.data(), PAGE_BYTES);
+    // The generation is read first: a register written meanwhile shows as a change next time.
+    f.dacGeneration = dac.generation();
+    dac.snapshot(f.rgb);
+    publishedGeneration = f.dacGeneration;
+    published = true;
+    ++framesMade;
+    mailbox.publish();
+}
+
+void SdlPlatform::throwIfWindowFailed() {
+    if (!windowFailed.load()) return;
+    std::lock_guard g(failureLock);
+    throw std::runtime_error(failure);
+}
+
+void SdlPlatform::waitRetrace() {
+    checkQuitSignal();
+    throwIfWindowFailed();
+    away.pass([&] {
+        checkQuitSignal();
+        throwIfWindowFailed();
+    });
+    if (!unpaced) retrace.wait();
+    keyBytes.drain([&](uint8_t b) { deliverKeyByte(b); });
+    // A closed window holds Escape down until the game has seen it, even one whose handler
+    // was installed after the close.
+    if (closeRequested.load()) deliverKeyByte(ESCAPE_MAKE);
+    checkQuitSignal();
+    throwIfWindowFailed();
+    // Colour registers changed without a new page (a fade over a still picture) show too.
+    if (wantedMode.load() == VIDEO_320X200X256 &&
+        (!published || dac.generation() != publishedGeneration))
+        publish();
+}
+
+void SdlPlatform::setVideoMode(VideoMode mode) {
+    wantedMode.store(mode);
+    mailbox.nudge();
+}
+
+float SdlPlatform::timeOfDay() {
+    using namespace std::chrono;
+    auto now = system_clock::now();
+    std::time_t t = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    double fraction = duration<double>(now - system_clock::from_time_t(t)).count();
+    return float(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec + fraction);
+}
+
+void reportWindowFailure(SdlPlatform& p, const std::string& failure) {
+    {
+        std::lock_guard g(p.failureLock);
+        p.failure = failure;
+    }
+    p.windowFailed.store(true);
+}
