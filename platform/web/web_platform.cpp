@@ -148,8 +148,12 @@ void WebPlatform::waitRetrace() {
         }
         pagePaused(false);
     }
-    if (!retrace) retrace.emplace(clock);
-    retrace->wait();
+    // The first wait starts the retrace grid and returns at once: the first frame shows as soon
+    // as it is drawn, not a retrace later.
+    if (retrace)
+        retrace->wait();
+    else
+        retrace.emplace(clock);
     readPads();
     // Colour registers changed without a new page (a fade over a still picture) show too.
     if (pictureShown && (!presented || dac.generation() != presentedGeneration)) present();

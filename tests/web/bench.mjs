@@ -17,15 +17,18 @@ const SIM_ROUNDS = 3;
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const kb = (n) => (n / 1024).toFixed(1) + " KiB";
 
+// Every file the page loads: those its service worker keeps, and the worker itself.
+const worker = readFileSync(join(PAGE_FOLDER, "service-worker.js"), "utf8");
+const files = [...JSON.parse(/^const FILES = (\[.*\]);$/m.exec(worker)[1]), "service-worker.js"];
 let raw = 0, gzipped = 0;
-for (const name of ["zarko.html", "page.js", "zarko.js", "zarko.wasm", "zarko.data"]) {
+for (const name of files) {
   const bytes = readFileSync(join(PAGE_FOLDER, name));
   const packed = gzipSync(bytes, { level: 9 }).length;
   raw += bytes.length;
   gzipped += packed;
-  console.log(`size: ${name.padEnd(11)} ${kb(bytes.length).padStart(10)} raw ${kb(packed).padStart(10)} gzipped`);
+  console.log(`size: ${name.padEnd(17)} ${kb(bytes.length).padStart(10)} raw ${kb(packed).padStart(10)} gzipped`);
 }
-console.log(`size: all         ${kb(raw).padStart(10)} raw ${kb(gzipped).padStart(10)} gzipped`);
+console.log(`size: ${"all".padEnd(17)} ${kb(raw).padStart(10)} raw ${kb(gzipped).padStart(10)} gzipped`);
 
 const session = await openBrowser();
 try {
@@ -76,10 +79,12 @@ try {
     nativeRates.push(rate(runNativeSim(["--frames", String(SIM_FRAMES), "--weave"],
                                        { png: false }).lastLine));
   }
-  const best = (xs) => Math.max(...xs);
-  console.log(`unpaced: page ${best(pageRates).toFixed(0)} frames/s, native zarko-sim ` +
-              `${best(nativeRates).toFixed(0)} frames/s (${SIM_FRAMES}-frame weave, best of ` +
-              `${SIM_ROUNDS}): the page at ${(best(pageRates) / best(nativeRates)).toFixed(2)} x native`);
+  const rounds = (xs) => xs.map((x) => x.toFixed(0)).join(", ");
+  console.log(`unpaced: page ${median(pageRates).toFixed(0)} frames/s, native zarko-sim ` +
+              `${median(nativeRates).toFixed(0)} frames/s (${SIM_FRAMES}-frame weave, median of ` +
+              `${SIM_ROUNDS} alternating rounds: page ${rounds(pageRates)}, native ` +
+              `${rounds(nativeRates)}): the page at ` +
+              `${(median(pageRates) / median(nativeRates)).toFixed(2)} x native`);
 } finally {
   await session.close();
 }
