@@ -30,15 +30,26 @@
 #include "output/leave.h"
 #include "platform/headless/headless.h"
 #include "platform/web/canvas.h"
+#include "platform/web/key_codes.h"
 #include "platform/web/page.h"
 #include "platform/web/page_demos.h"
+#include "platform/web/page_settings.h"
 #include "platform/web/web_platform.h"
+#include "settings/settings_file.h"
+#include "settings/settings_json.h"
 
 namespace {
 constexpr const char* PROG = "zarko";
 // A run on the headless backend keeps the page painted and window.zarkoFrames current this
 // often.
 constexpr double SIM_YIELD_MS = 250;
+
+// The page keeps its settings under this name; problems name it as the window names its file.
+constexpr const char* PAGE_SETTINGS = "zarko.settings";
+
+Settings pageSettings() {
+    return settingsFileOfText(PAGE_SETTINGS, pageSettingsText()).settings;
+}
 
 struct PageRun {
     bool sim = false;
@@ -253,7 +264,7 @@ int replayDemo(bool sim) {
         installPlatform(nullptr);
         shown.showLast();
     } else {
-        runInPage(playDemoOnInstalled);
+        runInPage(playDemoOnInstalled, pageSettings().controls);
     }
     const DemoOutcome& o = d.outcome;
     std::string title, message;
@@ -321,11 +332,53 @@ int recordGame() {
 int playGame() {
     return runGuarded(PROG, runZarko);
 }
+
+// The page's settings panel (settings_panel.js) asks the settings module through the calls
+// below; each answer is JSON, good until the next call.
+std::string panelAnswer;
+
+const char* answered(std::string json) {
+    panelAnswer = std::move(json);
+    return panelAnswer.c_str();
+}
 } // namespace
 
 // From the page's Record button while the game is recorded.
 extern "C" void zarko_save_recording() {
     saveRecording();
+}
+
+extern "C" const char* zarko_settings_read(const char* name, const char* text) {
+    return answered(settingsJson(settingsFileOfText(name, text)));
+}
+
+extern "C" const char* zarko_settings_change(const char* name, const char* text,
+                                             const char* change) {
+    std::string problem;
+    std::optional<std::string> changed =
+        settingsFileTextWith(settingsFileOfText(name, text), change, problem);
+    return answered("{\"problem\": " + jsonString(problem) +
+                    ", \"text\": " + jsonString(changed.value_or("")) + "}");
+}
+
+// A KeyboardEvent.code with the ChordModifier bits held, by the settings' name for it; "" for a
+// key the page does not hear.
+extern "C" const char* zarko_key_name(const char* code, int modifiers) {
+    std::optional<KeyId> key = webKeyOf(code);
+    std::string name = key ? keyChordName(KeyChord{*key, uint8_t(modifiers)}) : "";
+    return answered("{\"name\": " + jsonString(name) + "}");
+}
+
+// The scaling an older page stored ("4:3", "whole", "stretch") by the settings' word for it;
+// "" for none.
+extern "C" const char* zarko_scaling_of_old_name(const char* old) {
+    std::optional<ScalingMode> mode = scalingOfShownName(old);
+    return answered("{\"scale\": " + jsonString(mode ? scalingSettingName(*mode) : "") + "}");
+}
+
+// The panel changed the settings: the game takes the new bindings at once.
+extern "C" void zarko_settings_changed() {
+    rebindPage(pageSettings().controls);
 }
 
 // For the browser tests: the game's keyboard state table entry for a make code.
@@ -350,7 +403,7 @@ int main() {
         std::fprintf(stderr, "%s: %s\n", PROG, error.c_str());
         pageDemoNote("zarko: " + error);
     }
-    int rc = runInPage(pageRecordAsked() ? recordGame : playGame);
+    int rc = runInPage(pageRecordAsked() ? recordGame : playGame, pageSettings().controls);
     pageTitle(rc == 0 ? "zarko: ended" : "zarko: error");
     pageEnded(rc == 0 ? "The game has ended." : "The game stopped on an error.");
     return rc;

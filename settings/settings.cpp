@@ -28,22 +28,6 @@ std::optional<int> numberOf(std::string_view text) {
     return v;
 }
 
-// The fewest digits that read back as v.
-std::string shortestText(double v) {
-    char number[32];
-#if defined(__cpp_lib_to_chars)
-    auto [end, ec] = std::to_chars(number, number + sizeof number, v);
-    return std::string(number, ec == std::errc() ? end : number);
-#else
-    // A C++ library without a floating-point to_chars (the page's).
-    for (int digits = 1; digits <= 17; ++digits) {
-        std::snprintf(number, sizeof number, "%.*g", digits, v);
-        if (std::strtod(number, nullptr) == v) break;
-    }
-    return number;
-#endif
-}
-
 // A TOML basic string: the keys' names hold no control characters.
 std::string quoted(std::string_view s) {
     std::string out = "\"";
@@ -60,6 +44,21 @@ template <class List, class Name> std::string arrayText(const List& list, Name n
     return out + "]";
 }
 } // namespace
+
+std::string settingNumberText(double v) {
+    char number[32];
+#if defined(__cpp_lib_to_chars)
+    auto [end, ec] = std::to_chars(number, number + sizeof number, v);
+    return std::string(number, ec == std::errc() ? end : number);
+#else
+    // A C++ library without a floating-point to_chars (the page's).
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(number, sizeof number, "%.*g", digits, v);
+        if (std::strtod(number, nullptr) == v) break;
+    }
+    return number;
+#endif
+}
 
 std::optional<WindowChoices> withSizeText(WindowChoices window, std::string_view text) {
     size_t x = text.find_first_of("xX");
@@ -101,6 +100,14 @@ bool validDeadzone(double deadzone) {
     return deadzone > 0.0 && deadzone < 1.0;
 }
 
+bool validTouchSize(double size) {
+    return size >= MIN_TOUCH_SIZE && size <= MAX_TOUCH_SIZE;
+}
+
+bool validTouchOpacity(double opacity) {
+    return opacity >= MIN_TOUCH_OPACITY && opacity <= MAX_TOUCH_OPACITY;
+}
+
 Settings withPlayerChoices(Settings saved, const WindowChoices& started,
                            const WindowChoices& ended) {
     WindowChoices& w = saved.window;
@@ -134,7 +141,11 @@ std::string settingsText(const Settings& s) {
          "next.\n";
     t += "fire = " + quoted(fireModeName(c.fire)) + "\n";
     t += "# The pad sticks' dead zone, a fraction of their travel.\n";
-    t += "deadzone = " + shortestText(c.deadzone) + "\n";
+    t += "deadzone = " + settingNumberText(c.deadzone) + "\n";
+    t += "# The page's touch controls: their size (0.5 to 2, 1 as drawn) and their opacity over\n"
+         "# the picture (0.1 to 1).\n";
+    t += "touch-size = " + settingNumberText(s.touch.size) + "\n";
+    t += "touch-opacity = " + settingNumberText(s.touch.opacity) + "\n";
     t += "\n# The keys of each action, by SDL's key names (zarko --list-keys); a chord as "
          "\"Alt+Return\".\n# Binding an action replaces its keys; a key bound to no action "
          "sends its own.\n[keys]\n";

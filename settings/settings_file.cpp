@@ -128,12 +128,20 @@ std::optional<Problem> readSettings(const toml::table& root, Settings& s) {
         if (!mode) return wrong("fire", "expected \"hold\" or \"toggle\"");
         s.controls.fire = *mode;
     }
-    if (const toml::node* n = root.get("deadzone")) {
+    auto number = [&](const char* key, bool (*valid)(double), double& out) {
+        const toml::node* n = root.get(key);
+        if (!n) return true;
         std::optional<double> d = n->is_number() ? n->value<double>() : std::nullopt;
-        if (!d || !validDeadzone(*d))
-            return wrong("deadzone", "expected a fraction between 0 and 1");
-        s.controls.deadzone = *d;
-    }
+        if (!d || !valid(*d)) return false;
+        out = *d;
+        return true;
+    };
+    if (!number("deadzone", validDeadzone, s.controls.deadzone))
+        return wrong("deadzone", "expected a fraction between 0 and 1");
+    if (!number("touch-size", validTouchSize, s.touch.size))
+        return wrong("touch-size", "expected a number from 0.5 to 2");
+    if (!number("touch-opacity", validTouchOpacity, s.touch.opacity))
+        return wrong("touch-opacity", "expected a number from 0.1 to 1");
     if (auto p = readBindings(root, "keys", "key", keyChordOfName, s.controls.keys)) return p;
     if (auto p = readBindings(root, "pad", "pad control", padControlOfName, s.controls.pad))
         return p;
@@ -149,6 +157,8 @@ void storeSettings(toml::table& root, const Settings& s) {
     root.insert_or_assign("scale", scalingSettingName(s.window.scaling));
     root.insert_or_assign("fire", fireModeName(s.controls.fire));
     root.insert_or_assign("deadzone", s.controls.deadzone);
+    root.insert_or_assign("touch-size", s.touch.size);
+    root.insert_or_assign("touch-opacity", s.touch.opacity);
     auto store = [&](const char* name, auto& lists, auto toName) {
         toml::table* table = root.get_as<toml::table>(name);
         if (!table) table = root.insert_or_assign(name, toml::table{}).first->second.as_table();
@@ -160,6 +170,32 @@ void storeSettings(toml::table& root, const Settings& s) {
     };
     store("keys", s.controls.keys, keyChordName);
     store("pad", s.controls.pad, padControlName);
+}
+
+// The file's own entries; none from a damaged file, whose settings are the defaults.
+toml::table tableOf(const SettingsFile& file) {
+    if (file.damaged || file.text.empty()) return {};
+    return toml::parse(file.text, file.path);
+}
+
+// change's entries over root's, a table into the table of the same name.
+void putOver(toml::table& root, const toml::table& change) {
+    for (auto&& [key, value] : change) {
+        toml::table* into = root.get_as<toml::table>(key.str());
+        if (into && value.is_table())
+            putOver(*into, *value.as_table());
+        else
+            root.insert_or_assign(key.str(), value);
+    }
+}
+
+std::string textOf(const toml::table& root) {
+    std::ostringstream out;
+    // Basic strings ("..."), as the player's file and --print-settings write them.
+    constexpr auto flags =
+        toml::toml_formatter::default_flags & ~toml::format_flags::allow_literal_strings;
+    out << HEADER << toml::toml_formatter(root, flags) << "\n";
+    return out.str();
 }
 
 // The old file's permissions, or what the umask leaves of rw-rw-rw- for a new one (mkstemp
@@ -214,17 +250,24 @@ SettingsFile readSettingsFile(const std::string& path) {
         f.problem = path + ": cannot read it";
         return f;
     }
+    return settingsFileOfText(path, std::move(f.text));
+}
+
+SettingsFile settingsFileOfText(const std::string& name, std::string text) {
+    SettingsFile f;
+    f.path = name;
+    f.text = std::move(text);
     Settings read;
     try {
-        toml::table root = toml::parse(f.text, path);
+        toml::table root = toml::parse(f.text, name);
         if (auto p = readSettings(root, read)) {
             f.damaged = true;
-            f.problem = path + ":" + std::to_string(p->line) + ": " + p->what;
+            f.problem = name + ":" + std::to_string(p->line) + ": " + p->what;
             return f;
         }
     } catch (const toml::parse_error& e) {
         f.damaged = true;
-        f.problem = path + ":" + std::to_string(e.source().begin.line) + ": " +
+        f.problem = name + ":" + std::to_string(e.source().begin.line) + ": " +
                     std::string(e.description());
         return f;
     }
@@ -233,15 +276,27 @@ SettingsFile readSettingsFile(const std::string& path) {
 }
 
 std::string settingsFileText(const SettingsFile& file, const Settings& settings) {
-    toml::table root;
-    if (!file.damaged && !file.text.empty()) root = toml::parse(file.text, file.path);
+    toml::table root = tableOf(file);
     storeSettings(root, settings);
-    std::ostringstream out;
-    // Basic strings ("..."), as the player's file and --print-settings write them.
-    constexpr auto flags =
-        toml::toml_formatter::default_flags & ~toml::format_flags::allow_literal_strings;
-    out << HEADER << toml::toml_formatter(root, flags) << "\n";
-    return out.str();
+    return textOf(root);
+}
+
+std::optional<std::string> settingsFileTextWith(const SettingsFile& file, const std::string& change,
+                                                std::string& problem) {
+    toml::table root = tableOf(file);
+    try {
+        putOver(root, toml::parse(change, file.path));
+    } catch (const toml::parse_error& e) {
+        problem = file.path + ": " + std::string(e.description());
+        return std::nullopt;
+    }
+    Settings s;
+    if (auto p = readSettings(root, s)) {
+        problem = file.path + ": " + p->what;
+        return std::nullopt;
+    }
+    storeSettings(root, s);
+    return textOf(root);
 }
 
 bool saveSettingsFile(const SettingsFile& file, const Settings& settings, std::string& error) {

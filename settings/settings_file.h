@@ -7,6 +7,7 @@
 // when the file is rewritten; comments are not.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "settings/settings.h"
@@ -26,9 +27,17 @@ struct SettingsFile {
 
 // Reads path; a missing file is no problem, the defaults hold.
 SettingsFile readSettingsFile(const std::string& path);
+// A settings file's text read as readSettingsFile reads the file's, name standing for the file
+// (the page keeps the text in the browser's storage).
+SettingsFile settingsFileOfText(const std::string& name, std::string text);
 // The settings as their file: the entries it had that this version does not know, and every
 // setting's value. Starts with a comment saying comments are not kept.
 std::string settingsFileText(const SettingsFile& file, const Settings& settings);
+// The file's text with the entries of change (TOML) put over its own, a table's entries into
+// the table: nullopt, with problem ("NAME: what is wrong"), when change does not parse or makes
+// a bad entry. A damaged file's entries are dropped, as its settings are the defaults.
+std::optional<std::string> settingsFileTextWith(const SettingsFile& file, const std::string& change,
+                                                std::string& problem);
 // Writes settings to file.path atomically, creating its folder; a damaged file moves aside to
 // path + ".bad" first. False with error ("cannot ...: reason") when nothing could be written.
 bool saveSettingsFile(const SettingsFile& file, const Settings& settings, std::string& error);

@@ -11,6 +11,7 @@
 
 #include "app/game_command_line.h"
 #include "settings/settings_file.h"
+#include "settings/settings_json.h"
 
 namespace fs = std::filesystem;
 
@@ -210,6 +211,8 @@ TEST_F(SettingsFileTest, ADamagedFileNamesItsLineAndGivesTheDefaults) {
         {"pacing = \"vsync\"\n", 1, "pacing: expected \"retrace\", \"vrr\" or \"display\""},
         {"fullscreen-mode = true\n", 1, "fullscreen-mode: expected \"desktop\" or \"exclusive\""},
         {"deadzone = 1.5\n", 1, "deadzone: expected a fraction between 0 and 1"},
+        {"touch-size = 3\n", 1, "touch-size: expected a number from 0.5 to 2"},
+        {"touch-opacity = \"half\"\n", 1, "touch-opacity: expected a number from 0.1 to 1"},
         {"keys = 3\n", 1, "keys is not a table"},
         {"[keys]\nfire = [\n  \"Space\",\n  \"Spcae\",\n]\n", 4,
          "keys.fire: \"Spcae\" names no key (zarko --list-keys lists them)"},
@@ -280,6 +283,7 @@ TEST_F(SettingsFileTest, EverySettingRoundTripsThroughTheFileAndThroughPrintSett
     s.controls.deadzone = 0.3;
     s.pacing = PACING_DISPLAY;
     s.exclusiveFullscreen = true;
+    s.touch = {1.5, 0.8};
     s.controls.keys[ACTION_UP] = {{*keyOfName("W"), 0}, {*keyOfName("Keypad +"), CHORD_ALT}};
     s.controls.keys[ACTION_SCALE] = {{*keyOfName("\\"), CHORD_GUI | CHORD_CTRL}};
     s.controls.keys[ACTION_QUIT] = {};
@@ -297,6 +301,62 @@ TEST_F(SettingsFileTest, EverySettingRoundTripsThroughTheFileAndThroughPrintSett
     EXPECT_FALSE(printed.damaged) << printed.problem;
     EXPECT_EQ(printed.settings, s);
     EXPECT_EQ(readWith(settingsText(Settings{})).settings, Settings{});
+}
+
+TEST(SettingsText, AChangeGoesOverTheEntriesAndABadOneIsRefused) {
+    const std::string name = "zarko.settings";
+    SettingsFile f = settingsFileOfText(name, "future = 3\nscale = \"integer\"\n"
+                                              "[keys]\nfire = [\"Z\"]\n");
+    ASSERT_FALSE(f.damaged) << f.problem;
+    std::string problem;
+    auto text = settingsFileTextWith(f, "touch-size = 1.5\n[keys]\nup = [\"W\"]\n", problem);
+    ASSERT_TRUE(text) << problem;
+    SettingsFile back = settingsFileOfText(name, *text);
+    ASSERT_FALSE(back.damaged) << back.problem;
+    Settings want = f.settings;
+    want.touch.size = 1.5;
+    want.controls.keys[ACTION_UP] = {{*keyOfName("W"), 0}};
+    EXPECT_EQ(back.settings, want); // the scaling and fire's Z stay
+    EXPECT_NE(text->find("future = 3"), std::string::npos) << *text;
+
+    // Each row: a change refused, and the problem.
+    std::pair<const char*, std::string> refused[] = {
+        {"scale = \"huge\"", name + ": scale: expected \"aspect\", \"integer\" or \"stretch\""},
+        {"[keys]\nup = [\"Z\"]", name + ": keys.up: \"Z\" is bound to fire too"},
+        {"scale = ", name + ": Error while parsing"},
+    };
+    for (const auto& [change, what] : refused) {
+        EXPECT_FALSE(settingsFileTextWith(f, change, problem)) << change;
+        EXPECT_EQ(problem.substr(0, what.size()), what) << change;
+    }
+
+    // A damaged text's entries are dropped: the change goes over the defaults.
+    SettingsFile damaged = settingsFileOfText(name, "scale = 3\nfuture = 4\n");
+    ASSERT_TRUE(damaged.damaged);
+    auto over = settingsFileTextWith(damaged, "fire = \"toggle\"", problem);
+    ASSERT_TRUE(over) << problem;
+    Settings toggled;
+    toggled.controls.fire = FIRE_TOGGLE;
+    EXPECT_EQ(settingsFileOfText(name, *over).settings, toggled);
+    EXPECT_EQ(over->find("future"), std::string::npos) << *over;
+}
+
+TEST(SettingsText, ThePanelReadsTheSettingsInForceAsJson) {
+    SettingsFile f =
+        settingsFileOfText("zarko.settings", "fire = \"toggle\"\ntouch-opacity = 0.25\n"
+                                             "[keys]\nfire = [\"\\\\\", \"'\"]\n");
+    ASSERT_FALSE(f.damaged) << f.problem;
+    std::string j = settingsJson(f);
+    for (const char* part :
+         {R"("problem": "")", R"("scale": "aspect")",
+          R"([["aspect", "4:3"], ["integer", "square pixels"], ["stretch", "stretched"]])",
+          R"("fire": "toggle")", R"("touch": {"size": 1, "opacity": 0.25})",
+          R"("fire": ["\\", "'"])", R"("scale": ["F10"]})"})
+        EXPECT_NE(j.find(part), std::string::npos) << part << " in " << j;
+    SettingsFile bad = settingsFileOfText("zarko.settings", "fire = 3\n");
+    EXPECT_NE(settingsJson(bad).find(R"("problem": "zarko.settings:1: fire: expected \"hold\")"),
+              std::string::npos)
+        << settingsJson(bad);
 }
 
 TEST(PlayerChoices, OnlyWhatThePlayerChangedInTheGameIsKept) {

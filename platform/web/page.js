@@ -1,5 +1,6 @@
 // page.js -- the page around the game: the canvas and its scaling, fullscreen, screenshots, the
-// pause note, the end of the game; what the game's C++ calls (zarkoPage) and emscripten's Module
+// pause note, the end of the game; what the game's C++ calls (zarkoPage) and emscripten's Module.
+// The settings come from settings_panel.js, the touch controls from touch.js.
 "use strict";
 
 window.zarkoFrames = 0;     // frames drawn so far
@@ -8,10 +9,6 @@ window.zarkoKeyByteCount = 0; // every byte handed to it so far
 window.zarkoLog = [];       // what the program printed
 
 const zarkoPage = (() => {
-  // The window's names for its scaling modes (host/scaling.cpp), in F10's order; the names the
-  // page stored before are read as these.
-  const SCALINGS = ["4:3", "square pixels", "stretched"];
-  const OLDER_SCALINGS = { whole: "square pixels", stretch: "stretched" };
   const KEY_BYTES_KEPT = 256;
   const stage = document.getElementById("stage");
   const canvas = document.getElementById("screen");
@@ -27,22 +24,23 @@ const zarkoPage = (() => {
     try { localStorage.setItem(key, value); } catch { /* storage off: kept for this page only */ }
   }
 
-  let scaling = stored("zarko.scaling", "4:3");
-  scaling = OLDER_SCALINGS[scaling] ?? scaling;
-  if (!SCALINGS.includes(scaling)) scaling = "4:3";
+  // The settings' words: "aspect", "integer", "stretch"; with the names shown for them, in F10's
+  // order, once the settings are read.
+  let scaling = "aspect";
+  let scalings = [["aspect", "4:3"]];
 
   // The canvas keeps 320 x 200 pixels; CSS sizes it for the scaling mode, centred across and
   // placed down the stage where the touch controls leave room.
   function layout() {
     const w = stage.clientWidth, h = stage.clientHeight, dpr = window.devicePixelRatio || 1;
     let cw, ch;
-    if (scaling === "stretched") {
+    if (scaling === "stretch") {
       cw = w; ch = h;
-    } else if (scaling === "square pixels" && Math.min(w * dpr / 320, h * dpr / 200) >= 1) {
+    } else if (scaling === "integer" && Math.min(w * dpr / 320, h * dpr / 200) >= 1) {
       // Square pixels, each the same whole number of device pixels.
       const k = Math.floor(Math.min(w * dpr / 320, h * dpr / 200));
       cw = k * 320 / dpr; ch = k * 200 / dpr;
-    } else if (scaling === "square pixels") {
+    } else if (scaling === "integer") {
       const s = Math.min(w / 320, h / 200);
       cw = 320 * s; ch = 200 * s;
     } else {
@@ -53,7 +51,7 @@ const zarkoPage = (() => {
     const top = zarkoTouch.arrange(w, h, cw, ch);
     Object.assign(canvas.style, { width: cw + "px", height: ch + "px",
                                   left: (w - cw) / 2 + "px", top: top + "px" });
-    scalingButton.textContent = "Scaling: " + scaling;
+    scalingButton.textContent = "Scaling: " + scalings.find(([s]) => s === scaling)[1];
     stage.dataset.scaling = scaling;
   }
   zarkoTouch.init(stage, layout);
@@ -106,9 +104,14 @@ const zarkoPage = (() => {
       else stage.requestFullscreen?.().catch(() => {});
     },
     cycleScaling() {
-      scaling = SCALINGS[(SCALINGS.indexOf(scaling) + 1) % SCALINGS.length];
-      store("zarko.scaling", scaling);
-      layout();
+      const next = (scalings.findIndex(([s]) => s === scaling) + 1) % scalings.length;
+      zarkoSettings.change(`scale = "${scalings[next][0]}"`);
+    },
+    // The settings in force, read or changed.
+    settingsChanged(values) {
+      scaling = values.scale;
+      scalings = values.scalings;
+      zarkoTouch.configure(values.touch);
     },
     // The picture as the page shows it at 320 x 200, and its 4:3 copy at 1600 x 1200 with every
     // pixel repeated 5 across and 6 down, as the monitor showed it.
@@ -146,6 +149,7 @@ const zarkoPage = (() => {
   button("fullscreen", page.toggleFullscreen);
   button("screenshot", page.screenshot);
   button("scaling", page.cycleScaling);
+  document.getElementById("settings-open").addEventListener("click", zarkoSettings.open);
   document.getElementById("again").addEventListener("click", () => location.reload());
   stage.addEventListener("pointerdown", () => canvas.focus());
   canvas.focus();
@@ -154,6 +158,10 @@ const zarkoPage = (() => {
 
 var Module = {
   canvas: document.getElementById("screen"),
+  onRuntimeInitialized: () => {
+    zarkoSettings.ready((values) => zarkoPage.settingsChanged(values));
+    document.getElementById("settings-open").disabled = false;
+  },
   print: (line) => zarkoPage.printed(line),
   printErr: (line) => zarkoPage.printedError(line),
   onAbort: (what) => {

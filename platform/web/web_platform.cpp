@@ -41,7 +41,7 @@ struct WebPlatform : Platform {
     void act(int action);
     void readPads();
     void touch(int control, bool held);
-    bool paused() const { return hidden || pauseKey; }
+    bool paused() const { return hidden || pauseKey || pageHolds; }
     void present();
 
     std::array<uint8_t, PAGE_BYTES> display{};
@@ -59,6 +59,7 @@ struct WebPlatform : Platform {
     long framesDrawn = 0;
     bool hidden = false;
     bool pauseKey = false;
+    bool pageHolds = false;
     std::array<bool, TOUCH_KEY_COUNT> touchHeld{};
 };
 
@@ -135,6 +136,10 @@ void WebPlatform::touch(int control, bool held) {
     if (control < 0 || control >= TOUCH_KEY_COUNT || touchHeld[std::size_t(control)] == held)
         return;
     touchHeld[std::size_t(control)] = held;
+    if (control == TOUCH_FIRE && keys.fire == FIRE_TOGGLE) {
+        if (held) deliver(keys.toggleFire());
+        return;
+    }
     KeyId key = gameKeyOf(control);
     deliver(held ? keys.padHold(key) : keys.padLetGo(key));
 }
@@ -196,6 +201,14 @@ void releaseKeys() {
     for (int c = 0; c < TOUCH_KEY_COUNT; ++c) active->touch(c, false);
 }
 
+// The pads too, as if each went away; the next reading takes hold again.
+void releaseEverything() {
+    releaseKeys();
+    for (int i = 0; i < MAX_PADS; ++i)
+        active->pads.update(active->keys, i, PadReading{},
+                            [](const KeyBytes& b) { active->deliver(b); });
+}
+
 EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void*) {
     if (active) releaseKeys();
     return false;
@@ -213,8 +226,23 @@ extern "C" void zarko_touch(int control, int held) {
     if (active) active->touch(control, held != 0);
 }
 
-int runInPage(int (*body)()) {
+// The page holds the game (its settings panel is open, settings_panel.js) and hears the keys
+// itself, so the game lets go of the keyboard's.
+extern "C" void zarko_page_holds(int held) {
+    if (!active) return;
+    active->pageHolds = held != 0;
+    if (held) releaseKeys();
+}
+
+void rebindPage(const Bindings& bindings) {
+    if (!active) return;
+    releaseEverything();
+    active->keys = KeyTranslator(bindings);
+}
+
+int runInPage(int (*body)(), const Bindings& bindings) {
     WebPlatform p;
+    p.keys = KeyTranslator(bindings);
     EmscriptenVisibilityChangeEvent v{};
     if (emscripten_get_visibility_status(&v) == EMSCRIPTEN_RESULT_SUCCESS) p.hidden = v.hidden;
     active = &p;

@@ -300,22 +300,18 @@ describe("the page's own controls", () => {
       return [document.getElementById("stage").dataset.scaling, c.width / c.height];
     });
     const [mode, ratio] = await scaling();
-    assert.equal(mode, "4:3");
+    assert.equal(mode, "aspect");
     assert.ok(Math.abs(ratio - 4 / 3) < 0.01, `4:3 picture, got ${ratio}`);
     await page.keyboard.press("F10");
     const [whole, wholeRatio] = await scaling();
-    assert.equal(whole, "square pixels");
+    assert.equal(whole, "integer");
+    assert.equal(await page.textContent("#scaling"), "Scaling: square pixels");
     assert.ok(Math.abs(wholeRatio - 1.6) < 0.01, `square pixels, got ${wholeRatio}`);
     await page.reload();
     await page.waitForFunction(() => window.zarkoFrames > 0);
-    assert.equal((await scaling())[0], "square pixels");
+    assert.equal((await scaling())[0], "integer");
     await page.keyboard.press("F10");
-    assert.equal((await scaling())[0], "stretched");
-    // What the page stored before it used the window's names reads as them.
-    await page.evaluate(() => localStorage.setItem("zarko.scaling", "whole"));
-    await page.reload();
-    await page.waitForFunction(() => window.zarkoFrames > 0);
-    assert.equal((await scaling())[0], "square pixels");
+    assert.equal((await scaling())[0], "stretch");
     await page.context().close();
   });
 });
@@ -323,8 +319,11 @@ describe("the page's own controls", () => {
 describe("touch", () => {
   // Fingers through chromium's own touch input, each { id, x, y }: every call lists the fingers
   // down after it, so a finger left out is lifted and a new one lands.
-  async function touchPage() {
+  async function touchPage(stored = {}) {
     const page = await newPage(session, { viewport: { width: 844, height: 390 }, hasTouch: true });
+    await page.goto(session.url().replace("zarko.html", "no-such-file"));
+    await page.evaluate((all) => { for (const [k, v] of Object.entries(all)) localStorage.setItem(k, v); },
+                        stored);
     await page.goto(session.url("touch"));
     await page.waitForFunction(() => window.zarkoFrames > 0);
     const cdp = await page.context().newCDPSession(page);
@@ -385,13 +384,20 @@ describe("touch", () => {
     await page.context().close();
   });
 
-  test("the pause button pauses; a key hides the controls and a touch brings them back", async () => {
-    const page = await touchPage();
+  test("pause and, when set so, fire toggle; a key hides the controls and a touch brings them back", async () => {
+    const page = await touchPage({ "zarko.settings": 'fire = "toggle"\ntouch-size = 0.75\n' });
+    assert.equal(await page.$eval("#touch .ring", (e) => e.getBoundingClientRect().width), 96);
     const pause = await page.centre("#touch .pause");
     const tap = async (point) => {
       await page.fingers([{ id: 1, ...point }]);
       await page.fingers([]);
     };
+    const fire = await page.centre("#touch .fire");
+    for (const held of [1, 0]) {
+      await tap(fire);
+      await framesPass(page);
+      assert.equal(await keyState(page, 0x39), held, "fire toggled");
+    }
     await tap(pause);
     await page.waitForSelector("#paused", { state: "visible" });
     await tap(pause);
@@ -405,6 +411,143 @@ describe("touch", () => {
     await framesPass(page);
     assert.equal(await page.evaluate(() => window.zarkoKeyByteCount), bytes,
                  "the touch that brings them back steers nothing");
+    await page.context().close();
+  });
+});
+
+describe("the page's layout", () => {
+  // Everything drawn lies within the screen (the settings panel's rows scroll within it); the
+  // picture is as large as 4:3 allows on its stage.
+  const fits = (page) => page.evaluate(() => {
+    const w = innerWidth, h = innerHeight, out = [];
+    const root = document.documentElement;
+    if (root.scrollWidth > w || root.scrollHeight > h) out.push(`page ${root.scrollWidth}x${root.scrollHeight}`);
+    for (const e of document.querySelectorAll("body *:not(#settings *)")) {
+      const r = e.getBoundingClientRect();
+      if (!e.getClientRects().length || r.width === 0 || r.height === 0) continue;
+      if (r.left < -0.5 || r.top < -0.5 || r.right > w + 0.5 || r.bottom > h + 0.5)
+        out.push(`${e.tagName.toLowerCase()}#${e.id}.${e.className}: ${r.left},${r.top} ${r.width}x${r.height}`);
+    }
+    const c = document.getElementById("screen").getBoundingClientRect();
+    const s = document.getElementById("stage").getBoundingClientRect();
+    if (Math.abs(c.width / c.height - 4 / 3) > 0.01 ||
+        (Math.abs(c.width - s.width) > 1 && Math.abs(c.height - s.height) > 1))
+      out.push(`picture ${c.width}x${c.height} on a stage of ${s.width}x${s.height}`);
+    return out;
+  });
+
+  test("phones, small windows and a desktop show everything within the screen", async () => {
+    for (const [width, height] of [[360, 640], [844, 390], [640, 360], [400, 300], [1920, 1080]]) {
+      for (const query of ["", "touch"]) {
+        const page = await newPage(session, { viewport: { width, height } });
+        await page.goto(session.url(query));
+        await page.waitForFunction(() => window.zarkoFrames > 0);
+        assert.deepEqual(await fits(page), [], `${width}x${height} ?${query}`);
+        if (query === "") {
+          await page.click("#settings-open");
+          assert.deepEqual(await fits(page), [], `${width}x${height} with the settings open`);
+        }
+        assert.deepEqual(page.errors, []);
+        await page.context().close();
+      }
+    }
+  });
+});
+
+describe("settings", () => {
+  const storedItems = (page) => page.evaluate(() => ({
+    text: localStorage.getItem("zarko.settings"), bad: localStorage.getItem("zarko.settings.bad"),
+    scaling: localStorage.getItem("zarko.scaling") }));
+  // A page whose storage holds items before the game first reads it.
+  async function storing(items) {
+    const page = await newPage(session);
+    await page.goto(session.url().replace("zarko.html", "no-such-file"));
+    await page.evaluate((all) => { for (const [k, v] of Object.entries(all)) localStorage.setItem(k, v); },
+                        items);
+    await page.goto(session.url());
+    await page.waitForFunction(() => window.zarkoFrames > 0);
+    return page;
+  }
+  const keysOf = (page, action) => page.$$eval(`#settings-keys tr:nth-child(${action + 1}) .key`,
+                                               (keys) => keys.map((k) => k.textContent));
+
+  test("a key bound in the panel steers after a reload, and the default it replaced is silent", async () => {
+    const page = await playing();
+    await page.click("#settings-open");
+    await page.click('#settings-keys .add[data-action="up"]');
+    await page.keyboard.press("KeyW");
+    assert.deepEqual(await keysOf(page, 0), ["Up", "W"]);
+    await page.click("#settings-keys tr:nth-child(1) .key"); // Up unbound: W alone
+    assert.deepEqual(await keysOf(page, 0), ["W"]);
+    await page.click("#settings-close");
+    await page.reload();
+    await page.waitForFunction(() => window.zarkoFrames > 0);
+    for (const [code, held] of [["KeyW", 1], ["ArrowUp", 0]]) {
+      await page.keyboard.down(code);
+      await framesPass(page);
+      assert.equal(await keyState(page, 0x48), held, code);
+      await page.keyboard.up(code);
+      await framesPass(page);
+    }
+    await page.click("#settings-open");
+    assert.deepEqual(await keysOf(page, 0), ["W"]);
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+
+  test("a damaged stored text is said in one line and kept; a change moves it aside", async () => {
+    const damaged = 'scale = "huge"\n# the player\'s own\n';
+    const page = await storing({ "zarko.settings": damaged });
+    assert.equal(await page.textContent("#notice"),
+                 'zarko.settings:1: scale: expected "aspect", "integer" or "stretch"');
+    await framesPass(page);
+    assert.equal((await storedItems(page)).text, damaged);
+
+    // A write the browser refuses changes nothing stored and says so.
+    await page.evaluate(() => {
+      window.realSetItem = Storage.prototype.setItem;
+      Storage.prototype.setItem = () => { throw new Error("quota"); };
+    });
+    await page.keyboard.press("F10");
+    assert.match(await page.textContent("#notice"), /^zarko\.settings: cannot be written \(quota\)/);
+    assert.equal((await storedItems(page)).text, damaged);
+
+    await page.evaluate(() => { Storage.prototype.setItem = window.realSetItem; });
+    await page.keyboard.press("F10");
+    const after = await storedItems(page);
+    assert.equal(after.bad, damaged);
+    assert.match(after.text, /^scale = "stretch"$/m);
+    assert.equal(await page.isVisible("#notice"), false);
+    await page.context().close();
+  });
+
+  test("the old page's scaling is taken in once; settings.toml downloads and loads", async () => {
+    const page = await storing({ "zarko.scaling": "whole" });
+    const items = await storedItems(page);
+    assert.equal(items.scaling, null);
+    assert.match(items.text, /^scale = "integer"$/m);
+    assert.equal(await page.getAttribute("#stage", "data-scaling"), "integer");
+
+    await page.click("#settings-open");
+    const [download] = await Promise.all([page.waitForEvent("download"),
+                                          page.click("#settings-download")]);
+    assert.equal(download.suggestedFilename(), "settings.toml");
+    assert.equal(readFileSync(await download.path(), "utf8"), items.text);
+
+    const load = async (name, text) => {
+      const [chooser] = await Promise.all([page.waitForEvent("filechooser"),
+                                           page.click("#settings-load")]);
+      await chooser.setFiles({ name, mimeType: "text/plain", buffer: Buffer.from(text) });
+    };
+    await load("mine.toml", "fire = 2\n");
+    await page.waitForSelector("#settings-problem", { state: "visible" });
+    assert.equal(await page.textContent("#settings-problem"),
+                 'mine.toml:1: fire: expected "hold" or "toggle"');
+    assert.equal((await storedItems(page)).text, items.text);
+    await load("mine.toml", 'fire = "toggle"\n');
+    await page.waitForFunction(() => localStorage.getItem("zarko.settings") === 'fire = "toggle"\n');
+    assert.equal(await page.isChecked('input[name=fire][value=toggle]'), true);
+    assert.equal(await page.getAttribute("#stage", "data-scaling"), "aspect");
     await page.context().close();
   });
 });

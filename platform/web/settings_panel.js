@@ -1,0 +1,257 @@
+// settings_panel.js -- the player's settings in the page: the settings file's text kept in the
+// browser's storage, read and changed through the game's own settings module (in the wasm, see
+// zarko_web.cpp), and the panel that changes them
+//
+// As with the window's file: nothing is written until the player changes something; a stored
+// text that is damaged is said in one line and kept, moved to zarko.settings.bad when a change
+// is written; a write that fails changes nothing stored.
+"use strict";
+
+const zarkoSettings = (() => {
+  const KEY = "zarko.settings", BAD = "zarko.settings.bad", OLD_SCALING = "zarko.scaling";
+  const ACTIONS = [
+    ["up", "Up"], ["down", "Down"], ["left", "Left"], ["right", "Right"], ["fire", "Fire"],
+    ["quit", "End the game"], ["pause", "Pause"], ["screenshot", "Screenshot"],
+    ["fullscreen", "Fullscreen"], ["scale", "Scaling"],
+  ];
+  const MODIFIER_CODES = /^(Shift|Control|Alt|Meta|OS)(Left|Right)$/;
+
+  const dialog = document.getElementById("settings");
+  const notice = document.getElementById("notice");
+  const problemLine = document.getElementById("settings-problem");
+  const keyRows = document.getElementById("settings-keys");
+  let stored = "";      // the text in the browser's storage, "" for none
+  let damaged = "";     // its one line when it is damaged
+  let text = "";        // the text in force: the stored one, unless a write failed
+  let values = null;    // the settings in force, as the module reads them
+  let capture = null;   // the action waiting for a key in the panel
+  let onChange = () => {};
+
+  function storedItem(key) {
+    try { return localStorage.getItem(key); } catch { return null; }
+  }
+
+  // The module's answer to one question, as JSON. Called straight, not through ccall, which
+  // would wait for the game's own sleeping call to end.
+  function ask(name, ...args) {
+    const texts = args.filter((a) => typeof a === "string").map((a) => Module.allocateUTF8(a));
+    let next = 0;
+    const values = args.map((a) => (typeof a === "string" ? texts[next++] : a));
+    try {
+      return JSON.parse(Module.UTF8ToString(Module["_" + name](...values)));
+    } finally {
+      for (const t of texts) Module._free(t);
+    }
+  }
+
+  // In the panel only (a change refused), or over the page too (what is stored).
+  function panelSays(line) {
+    problemLine.textContent = line;
+    problemLine.hidden = !line;
+  }
+  function say(line) {
+    notice.textContent = line;
+    notice.hidden = !line;
+    panelSays(line);
+  }
+
+  // Stores newText, a text the module read without a problem; false (and the line why) when
+  // the browser would not.
+  function write(newText) {
+    try {
+      if (damaged) localStorage.setItem(BAD, stored);
+      if (newText === "") localStorage.removeItem(KEY);
+      else localStorage.setItem(KEY, newText);
+    } catch (e) {
+      say(`${KEY}: cannot be written (${e.message}); the change holds for this page only`);
+      return false;
+    }
+    stored = newText;
+    damaged = "";
+    say("");
+    return true;
+  }
+
+  // The settings in force from now on.
+  function take(newText, read) {
+    text = newText;
+    values = read;
+    showValues();
+    onChange(values);
+    window.Module?._zarko_settings_changed?.();
+  }
+
+  // A change as TOML over the settings in force, checked by the module before it is written;
+  // true once written.
+  function change(toml) {
+    const result = ask("zarko_settings_change", KEY, text, toml);
+    if (result.problem) {
+      panelSays(result.problem);
+      return false;
+    }
+    const written = write(result.text);
+    take(result.text, ask("zarko_settings_read", KEY, result.text));
+    return written;
+  }
+
+  const tomlString = (s) => JSON.stringify(s);
+  const keysToml = (lists) => "[keys]\n" + Object.entries(lists)
+    .map(([action, names]) => `${action} = [${names.map(tomlString).join(", ")}]`).join("\n");
+
+  // name bound to action, and taken from any action that had it, as the window's rules want
+  // each key on one action only.
+  function bind(action, name) {
+    const lists = { [action]: [...values.keys[action].filter((n) => n !== name), name] };
+    for (const [other] of ACTIONS)
+      if (other !== action && values.keys[other].includes(name))
+        lists[other] = values.keys[other].filter((n) => n !== name);
+    change(keysToml(lists));
+  }
+
+  function showValues() {
+    const scale = document.getElementById("settings-scale");
+    if (!scale.options.length)
+      for (const [word, shown] of values.scalings) scale.add(new Option(shown, word));
+    scale.value = values.scale;
+    for (const input of dialog.querySelectorAll("input[name=fire]"))
+      input.checked = input.value === values.fire;
+    document.getElementById("settings-touch-size").value = values.touch.size;
+    document.getElementById("settings-touch-opacity").value = values.touch.opacity;
+    keyRows.replaceChildren(...ACTIONS.map(([action, label]) => {
+      const row = document.createElement("tr");
+      const head = document.createElement("th");
+      head.textContent = label;
+      const keys = document.createElement("td");
+      for (const name of values.keys[action]) {
+        const chip = document.createElement("button");
+        chip.className = "key";
+        chip.textContent = name;
+        chip.title = `Unbind ${name}`;
+        chip.addEventListener("click", () => change(keysToml({
+          [action]: values.keys[action].filter((n) => n !== name) })));
+        keys.appendChild(chip);
+      }
+      const add = document.createElement("button");
+      add.className = "add";
+      add.dataset.action = action;
+      add.textContent = capture === action ? "Press a key…" : "+ key";
+      add.addEventListener("click", () => {
+        capture = capture === action ? null : action;
+        showValues();
+      });
+      keys.appendChild(add);
+      row.append(head, keys);
+      return row;
+    }));
+  }
+
+  // While the panel is open the game hears no key: a key pressed is the one being bound, if any.
+  function onKey(e) {
+    if (!dialog.open) return;
+    e.stopImmediatePropagation();
+    if (!capture) return;
+    e.preventDefault();
+    if (e.type !== "keydown" || MODIFIER_CODES.test(e.code)) return;
+    const modifiers = (e.ctrlKey ? 1 : 0) | (e.shiftKey ? 2 : 0) | (e.altKey ? 4 : 0) |
+                      (e.metaKey ? 8 : 0);
+    const name = ask("zarko_key_name", e.code, modifiers).name;
+    const action = capture;
+    capture = null;
+    if (!name) {
+      panelSays(`zarko has no name for the key ${e.code}`);
+      showValues();
+      return;
+    }
+    bind(action, name);
+  }
+
+  function download() {
+    // A damaged text as it is, for the player to mend.
+    const body = damaged ? stored : text || ask("zarko_settings_change", KEY, "", "").text;
+    const a = document.createElement("a");
+    a.href = URL.createObjectURL(new Blob([body], { type: "application/toml" }));
+    a.download = "settings.toml";
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+  }
+
+  async function load(file) {
+    const loaded = await file.text();
+    const read = ask("zarko_settings_read", file.name, loaded);
+    if (read.problem) {
+      panelSays(read.problem);
+      return;
+    }
+    write(loaded);
+    take(loaded, read);
+  }
+
+  function open() {
+    capture = null;
+    showValues();
+    panelSays(notice.textContent);
+    dialog.showModal();
+    window.Module?._zarko_page_holds?.(1);
+  }
+
+  function wire() {
+    window.addEventListener("keydown", onKey, true);
+    window.addEventListener("keyup", onKey, true);
+    dialog.addEventListener("close", () => {
+      capture = null;
+      window.Module?._zarko_page_holds?.(0);
+      document.getElementById("screen").focus();
+    });
+    document.getElementById("settings-close").addEventListener("click", () => dialog.close());
+    document.getElementById("settings-scale").addEventListener("change", (e) =>
+      change(`scale = ${tomlString(e.target.value)}`));
+    for (const input of dialog.querySelectorAll("input[name=fire]"))
+      input.addEventListener("change", () => change(`fire = ${tomlString(input.value)}`));
+    for (const part of ["size", "opacity"]) {
+      const input = document.getElementById("settings-touch-" + part);
+      // Seen while dragged, written once let go.
+      input.addEventListener("input", () => zarkoTouch.configure({
+        ...values.touch, [part]: Number(input.value) }));
+      input.addEventListener("change", () => change(`[touch]\n${part} = ${Number(input.value)}`));
+    }
+    document.getElementById("settings-defaults").addEventListener("click", () => {
+      write("");
+      take("", ask("zarko_settings_read", KEY, ""));
+    });
+    document.getElementById("settings-download").addEventListener("click", download);
+    const picker = document.getElementById("settings-file");
+    document.getElementById("settings-load").addEventListener("click", () => picker.click());
+    picker.addEventListener("change", () => {
+      if (picker.files[0]) load(picker.files[0]);
+      picker.value = "";
+    });
+  }
+  wire();
+
+  return {
+    // Once the wasm runs: the stored settings read, the old page's scaling folded in once.
+    ready(changed) {
+      onChange = changed;
+      stored = storedItem(KEY) ?? "";
+      const read = ask("zarko_settings_read", KEY, stored);
+      damaged = read.problem;
+      say(damaged);
+      // A damaged text holds nothing: the defaults are in force, and changes go over them.
+      take(damaged ? "" : stored, read);
+      const old = storedItem(OLD_SCALING);
+      if (old === null) return;
+      if (!stored) {
+        const scale = ask("zarko_scaling_of_old_name", old).scale;
+        if (scale && !change(`scale = ${tomlString(scale)}`)) return;
+      }
+      try { localStorage.removeItem(OLD_SCALING); } catch { /* storage off */ }
+    },
+    get values() { return values; },
+    // What the game reads its bindings from (zarko_web.cpp).
+    get text() { return text; },
+    change,
+    open,
+  };
+})();
