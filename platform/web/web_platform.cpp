@@ -24,7 +24,7 @@ constexpr unsigned PAUSE_POLL_MS = 50;
 // pad holds them, beside the keyboard, and a press of pause.
 enum TouchControl : int { TOUCH_UP, TOUCH_DOWN, TOUCH_LEFT, TOUCH_RIGHT, TOUCH_FIRE, TOUCH_PAUSE };
 constexpr int TOUCH_KEY_COUNT = TOUCH_PAUSE;
-static_assert(TOUCH_UP == ACTION_UP && TOUCH_FIRE == ACTION_FIRE);
+static_assert(int(TOUCH_UP) == int(ACTION_UP) && int(TOUCH_FIRE) == int(ACTION_FIRE));
 
 struct WebPlatform : Platform {
     uint8_t* displayMemory() override { return display.data(); }
