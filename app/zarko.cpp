@@ -23,7 +23,6 @@
 #include "output/leave.h"
 #include "output/png_file.h"
 #include "platform/problem_line.h"
-#include "platform/sdl/display_loss.h"
 #include "platform/sdl/sdl_platform.h"
 #include "settings/settings_file.h"
 
@@ -73,13 +72,6 @@ bool keepPlayerChoices(const SettingsFile& file, const WindowChoices& started,
     std::fprintf(stderr, "zarko: the settings are not saved: %s\n", error.c_str());
     return false;
 }
-// What the display-loss handler keeps: the settings with the window's last choices.
-const SettingsFile* settingsKept = nullptr;
-WindowChoices choicesAtStart;
-
-void keepChoicesWhenTheDisplayIsLost(const WindowChoices& last) {
-    if (settingsKept) keepPlayerChoices(*settingsKept, choicesAtStart, last);
-}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -118,7 +110,6 @@ int main(int argc, char** argv) {
     if (line.record) {
         try {
             target.emplace(openDemoTarget(line.recordPath));
-            onDisplayLost(saveRecordingNow);
         } catch (const OutputError& e) {
             printProblem("zarko", e.what());
             return 1;
@@ -149,9 +140,14 @@ int main(int argc, char** argv) {
                        " (--data DIR or ZARKO_DATA names another folder)");
     loadIcon(options);
     if (loadNoteFont()) options.drawNote = drawNoteImage;
-    settingsKept = &file;
-    choicesAtStart = options.window;
-    options.keepOnDisplayLoss = keepChoicesWhenTheDisplayIsLost;
+    // Kept when the display is lost: the settings with the window's last choices, then the demo
+    // being recorded.
+    Keepers keepers;
+    keepers.add([&file, started = options.window](const WindowChoices& last) {
+        keepPlayerChoices(file, started, last);
+    });
+    if (target) keepers.add([](const WindowChoices&) { saveRecordingNow(); });
+    options.keepers = &keepers;
     WindowChoices ended = options.window;
     auto game = [&] {
         if (target) return recordGame("zarko", *target);

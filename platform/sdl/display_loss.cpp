@@ -11,7 +11,9 @@
 
 namespace {
 const char* progName = "zarko";
-std::atomic<void (*)()> hook{nullptr}, windowKeeper{nullptr};
+// The handler takes no argument of its own: what it keeps is set here while the window is up.
+std::atomic<Keepers*> keepers{nullptr};
+std::atomic<const WindowChoices*> lastChoices{nullptr};
 
 // Xlib's types, without its headers: SDL loads the library itself, and so may this file.
 using XIOErrorHandler = int (*)(void* display);
@@ -19,8 +21,9 @@ using XSetIOErrorHandlerFn = XIOErrorHandler (*)(XIOErrorHandler);
 
 int onConnectionLost(void*) {
     // What is kept is written first, so the line is the last word.
-    if (void (*keep)() = windowKeeper.load()) keep();
-    if (void (*h)() = hook.load()) h();
+    Keepers* k = keepers.load();
+    const WindowChoices* last = lastChoices.load();
+    if (k && last) k->keepAll(*last);
     std::fprintf(stderr, "%s: lost the display: the connection to the X server broke\n", progName);
     std::fflush(stderr);
     // The game's thread is still running: no exit handlers, no static destructors.
@@ -43,10 +46,8 @@ void watchForDisplayLoss(const char* prog) {
     dlclose(x11);
 }
 
-void onDisplayLost(void (*h)()) {
-    hook.store(h);
-}
-
-void keepWindowOnDisplayLoss(void (*keep)()) {
-    windowKeeper.store(keep);
+void keepOnDisplayLoss(Keepers* kept, const WindowChoices* last) {
+    if (kept) lastChoices.store(last);
+    keepers.store(kept);
+    if (!kept) lastChoices.store(nullptr);
 }

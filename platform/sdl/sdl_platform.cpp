@@ -48,14 +48,6 @@ double cpuSeconds() {
            double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// Read by the display-loss handler, which runs on the window's thread, the one that sets them.
-WindowChoices lastChoices;
-void (*keepOnDisplayLoss)(const WindowChoices&) = nullptr;
-
-void keepChoicesOnDisplayLoss() {
-    if (keepOnDisplayLoss) keepOnDisplayLoss(lastChoices);
-}
-
 // What a run started with, for the figures at its end.
 struct Session {
     int64_t startNs = steadyNowNs();
@@ -123,15 +115,15 @@ int runSession(const char* prog, const std::function<int()>& body, const WindowS
         finished.store(true);
         p.mailbox.nudge();
     });
-    // The display can be lost in any step: the choices kept for that are the last step's.
-    lastChoices = presenter.chosen();
-    keepOnDisplayLoss = options.keepOnDisplayLoss;
-    keepWindowOnDisplayLoss(keepChoicesOnDisplayLoss);
+    // The display can be lost in any step: the choices kept for that are the last step's. The
+    // handler runs on this thread, the one that sets them.
+    WindowChoices last = presenter.chosen();
+    keepOnDisplayLoss(options.keepers, &last);
     while (!finished.load()) {
         presenter.step();
-        lastChoices = presenter.chosen();
+        last = presenter.chosen();
     }
-    keepWindowOnDisplayLoss(nullptr);
+    keepOnDisplayLoss(nullptr, nullptr);
     game.join();
     installPlatform(nullptr);
     presenter.closeDevices();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/bindings.h"
+#include "host/keepers.h"
 #include "host/notes.h"
 #include "host/pacing.h"
 #include "host/scaling.h"
@@ -38,9 +39,9 @@ struct WindowSetup {
     // The retrace wait returns at once: the game runs as fast as game and presenter can (a
     // timed demo).
     bool unpaced = false;
-    // When the display is lost (display_loss.h), called with the window's choices as they last
-    // stood, to keep them before the program ends; nullptr: nothing to keep.
-    void (*keepOnDisplayLoss)(const WindowChoices& chosen) = nullptr;
+    // What to keep when the display is lost (display_loss.h), with the window's choices as they
+    // last stood, before the program ends; nullptr: nothing to keep.
+    Keepers* keepers = nullptr;
 };
 
 // Runs body (the game) on its own thread with the sdl backend installed, while this thread
