@@ -18,6 +18,7 @@
 #include "app/game_command_line.h"
 #include "demo/demo_io.h"
 #include "demo/demo_session.h"
+#include "demo/game_run.h"
 #include "game/startup.h"
 #include "notes/note_images.h"
 #include "output/leave.h"
@@ -30,7 +31,7 @@ namespace {
 constexpr const char* ICON_FILE = "zarko.png";
 
 int playGame() {
-    return runGuarded("zarko", runZarko);
+    return runGameOn("zarko", platform());
 }
 
 // Where the player started the game; a folder removed under it leaves the home folder.

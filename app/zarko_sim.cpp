@@ -20,6 +20,7 @@
 #include "demo/demo_io.h"
 #include "demo/demo_player.h"
 #include "demo/demo_recorder.h"
+#include "demo/game_run.h"
 #include "demo/key_script.h"
 #include "demo/random_keys.h"
 #include "diagnostics/invariants.h"
@@ -78,15 +79,6 @@ void enterDataFolder(const std::string& dir) {
 bool isFrameName(const std::string& name) {
     return name.size() == 16 && name.rfind("frame-", 0) == 0 &&
            name.find_first_not_of("0123456789", 6) == 12 && name.compare(12, 4, ".png") == 0;
-}
-
-std::string folderOf(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
-}
-
-std::string nameOf(const std::string& path) {
-    return path.substr(path.find_last_of('/') + 1);
 }
 
 // Before anything is written: no output may be an input (the key script, a data file) or
@@ -252,11 +244,9 @@ int simulate(SimCommandLine& o) {
         }
     };
 
-    installPlatform(installed);
     auto start = std::chrono::steady_clock::now();
-    int rc = runGuarded(PROG, runZarko);
+    int rc = runHeadless(p, [&] { return runGameOn(PROG, *installed); });
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    installPlatform(nullptr);
     if (!violation.empty()) {
         printProblem(PROG, "frame " + std::to_string(violationFrame) + ": " + violation);
         rc = rc ? rc : 1;
@@ -288,9 +278,7 @@ int simulate(SimCommandLine& o) {
         if (rc == 0 && !differs) {
             std::printf("sim: %ld frames in %.3f s (%.0f frames/s)\n", p.framesShown, secs,
                         secs > 0 ? double(p.framesShown) / secs : 0.0);
-            if (played)
-                std::printf("demo: %ld frames, %ld checkpoints equal\n", played->frames,
-                            played->checkpointsEqual);
+            if (played) std::printf("%s\n", played->equalLine().c_str());
         }
         if (!stdoutWritten(PROG)) {
             out.discard();

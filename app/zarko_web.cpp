@@ -23,6 +23,7 @@
 #include "demo/demo_maker.h"
 #include "demo/demo_player.h"
 #include "demo/demo_recorder.h"
+#include "demo/game_run.h"
 #include "demo/key_script.h"
 #include "demo/random_keys.h"
 #include "game/startup.h"
@@ -193,11 +194,9 @@ int runSimulation(const PageRun& run) {
         shown.frameShown();
     };
 
-    installPlatform(&p);
     double start = pageNowMs();
-    int rc = runGuarded(PROG, runZarko);
+    int rc = runHeadless(p, [&] { return runGameOn(PROG, p); });
     double secs = (pageNowMs() - start) / 1000;
-    installPlatform(nullptr);
     shown.showLast();
     std::printf("sim: %ld frames in %.3f s (%.0f frames/s)\n", p.framesShown, secs,
                 secs > 0 ? double(p.framesShown) / secs : 0.0);
@@ -220,9 +219,7 @@ DemoRun demoRun;
 int playDemoOnInstalled() {
     Platform& backend = platform();
     DemoPlayer player(backend, demoRun.demo);
-    installPlatform(&player);
-    demoRun.rc = runGuarded(PROG, runZarko);
-    installPlatform(&backend);
+    demoRun.rc = runGameOn(PROG, player);
     demoRun.outcome = player.outcome();
     return demoRun.rc;
 }
@@ -259,9 +256,7 @@ int replayDemo(bool sim) {
         HeadlessPlatform p;
         HeadlessCanvas shown(p);
         p.onFrameShown = [&] { shown.frameShown(); };
-        installPlatform(&p);
-        playDemoOnInstalled();
-        installPlatform(nullptr);
+        runHeadless(p, playDemoOnInstalled);
         shown.showLast();
     } else {
         runInPage(playDemoOnInstalled, pageSettings().controls);
@@ -273,15 +268,14 @@ int replayDemo(bool sim) {
         title = "zarko: demo differs at frame " + std::to_string(o.differsAt);
         message = "The demo differs from the game at frame " + std::to_string(o.differsAt) + ".";
     } else if (o.stoppedEarly) {
-        std::printf("%s: playback stopped at frame %ld of %ld\n", PROG, o.frames, d.demo.lastFrame);
         title = "zarko: demo stopped at frame " + std::to_string(o.frames);
         message = "The playback stopped at frame " + std::to_string(o.frames) + ".";
     } else {
-        std::printf("demo: %ld frames, %ld checkpoints equal\n", o.frames, o.checkpointsEqual);
         title = "zarko: demo equal";
         message = "The demo played back equal: " + std::to_string(o.frames) + " frames, " +
                   std::to_string(o.checkpointsEqual) + " checkpoints.";
     }
+    if (o.differsAt == 0) std::printf("%s\n", o.endLine(PROG, d.demo.lastFrame).c_str());
     std::fflush(stdout);
     pageTitle(title);
     if (!sim) pageEnded(title + ". " + message);
@@ -320,17 +314,15 @@ int recordGame() {
     Platform& backend = platform();
     DemoRecorder recorder(backend, std::nullopt);
     recording.recorder = &recorder;
-    installPlatform(&recorder);
     pageRecordingStarted();
-    int rc = runGuarded(PROG, runZarko);
-    installPlatform(&backend);
+    int rc = runGameOn(PROG, recorder);
     saveRecording();
     recording.recorder = nullptr;
     return rc;
 }
 
 int playGame() {
-    return runGuarded(PROG, runZarko);
+    return runGameOn(PROG, platform());
 }
 
 // The page's settings panel (settings_panel.js) asks the settings module through the calls

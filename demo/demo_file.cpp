@@ -42,12 +42,15 @@ constexpr size_t READINGS_PER_LINE = 8;
 uint32_t textCrc(const std::string& text) {
     return uint32_t(crc32(0L, reinterpret_cast<const Bytef*>(text.data()), uInt(text.size())));
 }
+} // namespace
 
 std::string hex8(uint32_t v) {
     char s[16];
     std::snprintf(s, sizeof s, "%08x", unsigned(v));
     return s;
 }
+
+namespace {
 
 // Exactly eight hexadecimal digits.
 bool parseHex8(const std::string& word, uint32_t& out) {

@@ -74,3 +74,6 @@ std::string writeDemo(const Demo& demo);
 
 // The checkpoint frames a demo of `lastFrame` frames carries: every 64th and the last.
 bool isCheckpointFrame(long frame, long lastFrame);
+
+// A CRC as the demo writes it: eight lower-case hexadecimal digits.
+std::string hex8(uint32_t v);

@@ -10,12 +10,18 @@
 namespace {
 constexpr uint8_t ESCAPE_MAKE = 0x01;
 
-std::string hex8(uint32_t v) {
-    char s[16];
-    std::snprintf(s, sizeof s, "%08x", unsigned(v));
-    return s;
-}
 } // namespace
+
+std::string DemoOutcome::equalLine() const {
+    return "demo: " + std::to_string(frames) + " frames, " + std::to_string(checkpointsEqual) +
+           " checkpoints equal";
+}
+
+std::string DemoOutcome::endLine(const char* prog, long lastFrame) const {
+    if (!stoppedEarly) return equalLine();
+    return std::string(prog) + ": playback stopped at frame " + std::to_string(frames) + " of " +
+           std::to_string(lastFrame);
+}
 
 DemoPlayer::DemoPlayer(Platform& backend, const Demo& d) : WrappedPlatform(backend), demo(d) {
     for (const KeyEvent& k : demo.keys) {

@@ -28,6 +28,11 @@ struct DemoOutcome {
     std::string differenceLine() const {
         return "frame " + std::to_string(differsAt) + ": " + difference;
     }
+    // "demo: N frames, K checkpoints equal".
+    std::string equalLine() const;
+    // What a playback without a difference ends with: the equal line, or for one the player
+    // stopped, "prog: playback stopped at frame N of LAST".
+    std::string endLine(const char* prog, long lastFrame) const;
 };
 
 struct DemoPlayer : WrappedPlatform {

@@ -12,8 +12,7 @@
 #include "demo/demo_io.h"
 #include "demo/demo_player.h"
 #include "demo/demo_recorder.h"
-#include "game/startup.h"
-#include "output/leave.h"
+#include "demo/game_run.h"
 #include "platform/problem_line.h"
 
 namespace fs = std::filesystem;
@@ -84,9 +83,7 @@ int recordGame(const char* prog, DemoTarget& target) {
         DemoRecorder recorder(backend, std::nullopt);
         ActiveRecording session{prog, recorder, target};
         active.store(&session);
-        installPlatform(&recorder);
-        rc = runGuarded(prog, runZarko);
-        installPlatform(&backend);
+        rc = runGameOn(prog, recorder);
         active.store(nullptr);
         // The way out that claimed the demo writes it and ends the program itself.
         if (session.claimed.exchange(true)) return rc;
@@ -129,9 +126,7 @@ int playDemo(const char* prog, const std::string& path, const Demo& demo, bool t
     auto start = std::chrono::steady_clock::now();
     {
         DemoPlayer player(backend, demo);
-        installPlatform(&player);
-        rc = runGuarded(prog, runZarko);
-        installPlatform(&backend);
+        rc = runGameOn(prog, player);
         played = player.outcome();
     }
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -141,12 +136,7 @@ int playDemo(const char* prog, const std::string& path, const Demo& demo, bool t
     }
     // A run that failed says so in its own line, and nothing that reads as success.
     if (rc != 0) return rc;
-    if (played.stoppedEarly)
-        std::printf("%s: playback stopped at frame %ld of %ld\n", prog, played.frames,
-                    demo.lastFrame);
-    else
-        std::printf("demo: %ld frames, %ld checkpoints equal\n", played.frames,
-                    played.checkpointsEqual);
+    std::printf("%s\n", played.endLine(prog, demo.lastFrame).c_str());
     if (timed)
         std::printf("timedemo: %ld frames in %.3f s (%.0f frames/s)\n", played.frames, secs,
                     secs > 0 ? double(played.frames) / secs : 0.0);

@@ -30,3 +30,14 @@ std::string absolutePath(const std::string& path) {
     std::filesystem::path here = std::filesystem::current_path(ec);
     return ec ? path : (here / path).string();
 }
+
+std::string folderOf(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}

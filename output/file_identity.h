@@ -16,5 +16,10 @@ struct FileIdentity {
 };
 
 FileIdentity identify(const std::string& path);
+// The folder a path names its file in, without a slash at the end ("." for a bare name, "/" for
+// one in the root), and the file's name in it.
+std::string folderOf(const std::string& path);
+std::string nameOf(const std::string& path);
+
 // path made absolute against the current folder; unchanged when already absolute.
 std::string absolutePath(const std::string& path);

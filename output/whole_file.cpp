@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "output/file_identity.h"
 #include "platform/held_temporary.h"
 
 namespace {
@@ -21,17 +22,6 @@ int renameIfFree([[maybe_unused]] int from, [[maybe_unused]] const std::string& 
 #else
     return EINVAL;
 #endif
-}
-
-std::string folderOf(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // A FIFO with no reader refuses at once instead of blocking the program.

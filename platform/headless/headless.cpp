@@ -41,3 +41,10 @@ void HeadlessPlatform::deliverFrame(long frame) {
     pendingKeys.erase(it);
     for (uint8_t b : bytes) deliverKeyByte(b);
 }
+
+int runHeadless(HeadlessPlatform& p, const std::function<int()>& body) {
+    installPlatform(&p);
+    int rc = body();
+    installPlatform(nullptr);
+    return rc;
+}

@@ -50,3 +50,7 @@ struct HeadlessPlatform : Platform {
     void deliverFrame(long frame);
     std::map<long, std::vector<uint8_t>> pendingKeys;
 };
+
+// Runs body (the game) with p installed, then detaches it: body's exit code. Every backend runs a
+// program in this shape (runWithSdl, runInPage).
+int runHeadless(HeadlessPlatform& p, const std::function<int()>& body);

@@ -240,7 +240,7 @@ void rebindPage(const Bindings& bindings) {
     active->keys = KeyTranslator(bindings);
 }
 
-int runInPage(int (*body)(), const Bindings& bindings) {
+int runInPage(const std::function<int()>& body, const Bindings& bindings) {
     WebPlatform p;
     p.keys = KeyTranslator(bindings);
     EmscriptenVisibilityChangeEvent v{};

@@ -2,6 +2,8 @@
 // folder
 #pragma once
 
+#include <functional>
+
 #include "host/bindings.h"
 
 // Runs body (the game) with the page's backend installed: the page's canvas shows each frame
@@ -10,7 +12,7 @@
 // frames, so the browser keeps running). The game waits while the page is hidden, paused
 // (Pause, P, a pad's Back, the touch controls' pause) or holds it (its settings panel open).
 // Returns body's exit code.
-int runInPage(int (*body)(), const Bindings& bindings);
+int runInPage(const std::function<int()>& body, const Bindings& bindings);
 // The player changed the bindings while the game runs: every key held is let go, and the new
 // bindings hold from the next press. Nothing without a game running.
 void rebindPage(const Bindings& bindings);
