@@ -263,7 +263,10 @@ int simulate(SimCommandLine& o) {
     }
     // A demo that differs still leaves its --state and --png outputs, to see where it went.
     std::optional<DemoOutcome> played;
-    if (demoPlayer) played = demoPlayer->outcome();
+    if (demoPlayer) {
+        printMadeBy(demo);
+        played = demoPlayer->outcome();
+    }
     bool differs = played && played->differsAt != 0;
     if (differs) printProblem(PROG, o.play + ": " + played->differenceLine());
     if (int sig = pendingQuitSignal(); sig && rc == 0) rc = 128 + sig;

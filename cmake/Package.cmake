@@ -31,6 +31,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Depends from the shared libraries the game links (dpkg-shlibdeps: SDL2, libpng, zlib, the C
 # and C++ run-times).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# A cross build's package is for the machine it was built for, not the one that built it (cpack
+# asks dpkg, which answers the host's).
+if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+endif()
 # `cpack --config CPackSourceConfig.cmake`: the sources without the git folder and build folders.
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/\\.git$" "/build[^/]*/" "/out/")

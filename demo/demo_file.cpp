@@ -281,6 +281,10 @@ bool parseDemo(const std::string& text, Demo& out, DemoError& error) {
     return reader.finish(out, error);
 }
 
+std::string madeByLine(const Demo& demo) {
+    return demo.madeBy.empty() ? std::string() : std::string(MADE_BY) + demo.madeBy;
+}
+
 std::string writeDemo(const Demo& demo) {
     char header[128];
     if (demo.clockRecorded)
@@ -290,7 +294,7 @@ std::string writeDemo(const Demo& demo) {
         std::snprintf(header, sizeof header, "%s %d seed %llu clock virtual %.17g\n", HEADER_WORD,
                       DEMO_FORMAT, static_cast<unsigned long long>(demo.seed), demo.clockStart);
     std::string out = header;
-    if (!demo.madeBy.empty()) out += std::string(MADE_BY) + demo.madeBy + "\n";
+    if (!demo.madeBy.empty()) out += madeByLine(demo) + "\n";
 
     std::map<long, std::vector<uint8_t>> keys;
     for (const KeyEvent& k : demo.keys)

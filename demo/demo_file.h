@@ -67,6 +67,9 @@ class DemoReader {
 // The same for a whole text.
 bool parseDemo(const std::string& text, Demo& out, DemoError& error);
 
+// The "# made by zarko VERSION TARGET" line naming the demo's maker, empty when it names none.
+std::string madeByLine(const Demo& demo);
+
 // The demo as text with its header, its "# made by" line when it names a maker, and its crc
 // line: keys, clock readings and checkpoints in frame order (keys as named key lines where the
 // bytes make one), then the end line.

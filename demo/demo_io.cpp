@@ -76,3 +76,10 @@ bool loadDemoFile(const std::string& path, DemoKind kind, Demo& out, std::string
     }
     return true;
 }
+
+void printMadeBy(const Demo& demo) {
+    if (std::string maker = madeByLine(demo); !maker.empty()) {
+        std::printf("%s\n", maker.c_str());
+        std::fflush(stdout);
+    }
+}

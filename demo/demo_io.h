@@ -16,3 +16,7 @@ bool readDemo(std::FILE* in, Demo& out, DemoError& error);
 // program. On failure error is one line without the program's name: "FILE:LINE: reason" or
 // "FILE: reason".
 bool loadDemoFile(const std::string& path, DemoKind kind, Demo& out, std::string& error);
+
+// The demo's "# made by" line on a line of its own on stdout, when it has one: what a player
+// prints before the result, which may go to stderr.
+void printMadeBy(const Demo& demo);

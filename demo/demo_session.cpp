@@ -130,6 +130,7 @@ int playDemo(const char* prog, const std::string& path, const Demo& demo, bool t
         played = player.outcome();
     }
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    printMadeBy(demo);
     if (played.differsAt != 0) {
         printProblem(prog, path + ": " + played.differenceLine());
         return rc ? rc : 1;

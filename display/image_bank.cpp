@@ -45,8 +45,7 @@ void loadImageArray(const std::string& fileName, ImageTable& data) {
             std::size_t got = readFileBytes(f, HEADER_BYTES, bytes.data(), wanted);
             // The first byte of a pair is the low byte; an odd last byte fills the low half.
             for (std::size_t i = 0; i < got; ++i)
-                data.cells[i / 2] =
-                    int16_t(uint16_t(data.cells[i / 2]) | bytes[i] << (8 * (i % 2)));
+                (i % 2 ? data.cells[i / 2].high : data.cells[i / 2].low) = bytes[i];
         });
     });
 }

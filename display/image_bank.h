@@ -5,9 +5,10 @@
 #include <string>
 
 #include "display/sprite.h"
+#include "runtime/little_endian.h"
 #include "runtime/table.h"
 
-using ImageTable = DynTable<int16_t>; // a bank's data or index array, from 1
+using ImageTable = DynTable<LittleEndian16>; // a bank's data or index array, from 1
 
 // Sizes data to 1..N, N = (file length - 7) \ 2, and fills it with at most the header's length
 // word of data bytes. Under 9 bytes of file sizes nothing: "Subscript out of range". A failure

@@ -11,9 +11,10 @@
 #include <cstdint>
 #include <string>
 
+#include "runtime/little_endian.h"
 #include "runtime/table.h"
 
-using FontTable = DynTable<int16_t>;
+using FontTable = DynTable<LittleEndian16>; // a bank's words, as ImageTable
 
 // The status line's operation: transparent glyphs, proportional advance.
 void drawText(uint8_t* dest, int16_t x, int16_t y, const std::string& text, int16_t centre,

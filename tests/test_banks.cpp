@@ -154,6 +154,22 @@ TEST_F(BanksTest, LayoutsGiveTheirSizeAndIndex) {
     EXPECT_EQ(data[130], 0x0707);
 }
 
+// The blitters read an image's bytes straight from the bank's words: on a big-endian machine too
+// they are the file's bytes in the file's order, and a word stored by value lands low byte first.
+TEST_F(BanksTest, AnImageHandsOutTheFilesBytesInTheirOrderOnEveryMachine) {
+    const Bytes file = {16, 0, 1, 0, 0x0A, 0x0B};
+    ImageTable data("data"), index("index");
+    loadImageArray(write("Bank.Put", bankFile(file)), data);
+    buildImageIndex(data, index);
+    EXPECT_EQ(data[3], 0x0B0A);
+    SpriteImage im = bankImage(data, index, 1);
+    ASSERT_EQ(im.size, file.size());
+    EXPECT_EQ(Bytes(im.bytes, im.bytes + im.size), file);
+    data[3] = 0x0C0D;
+    EXPECT_EQ(im.bytes[4], 0x0D);
+    EXPECT_EQ(im.bytes[5], 0x0C);
+}
+
 TEST_F(BanksTest, AThousandImagesFitAndEmptyImagesCount) {
     ImageTable data("data"), index("index");
     loadImageArray(write("Bank.Put", bankFile(Bytes(4000, 0))), data);

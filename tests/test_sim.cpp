@@ -10,8 +10,9 @@ TEST(Sim, DrawsExactlyTheFramesAskedForAndReportsThem) {
     std::filesystem::create_directories(dir);
     std::string state = (dir / "state.jsonl").string();
     std::string out = (dir / "out.txt").string();
-    std::string cmd = std::string(ZARKO_BUILD_DIR "/zarko-sim --frames 25 --data ") +
-                      ZARKO_BUILD_DIR "/data --check --state " + state + " > " + out;
+    std::string cmd =
+        std::string(ZARKO_RUN_PREFIX ZARKO_BUILD_DIR "/zarko-sim --frames 25 --data ") +
+        ZARKO_BUILD_DIR "/data --check --state " + state + " > " + out;
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::ifstream lines(state);
     std::string line, last;
