@@ -49,11 +49,6 @@ template <bool SIGNED> struct ContactOp {
 
 } // namespace
 
-SpriteExtent spriteExtent(SpriteImage image) {
-    const spriteclip::ImageView v = spriteclip::viewImage(image);
-    return {v.width, v.height};
-}
-
 int16_t collideSpritePage(const uint8_t* surface, int16_t x, int16_t y, SpriteImage image) {
     const spriteclip::ImageView v = spriteclip::viewImage(image);
     Clip c;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 struct SpriteImage {
     const uint8_t* bytes; // the image's width field
@@ -19,7 +20,15 @@ struct SpriteImage {
 struct SpriteExtent {
     int width, height;
 };
-SpriteExtent spriteExtent(SpriteImage image);
+// Inline: the collision phase asks for one for every tile and sprite it meets.
+inline SpriteExtent spriteExtent(SpriteImage image) {
+    uint8_t h[4] = {};
+    if (image.size >= sizeof h)
+        std::memcpy(h, image.bytes, sizeof h);
+    else if (image.size > 0)
+        std::memcpy(h, image.bytes, image.size);
+    return {int((h[0] | h[1] << 8) >> 3), int(int16_t(uint16_t(h[2] | h[3] << 8)))};
+}
 
 // Every blitter clips to the 320 x 200 surface: exactly the pixels with 0 <= x + i <= 319 and
 // 0 <= y + j <= 199 are processed. Pixel value 0 is empty in every mode but the opaque one.

@@ -35,7 +35,10 @@ void HeadlessPlatform::keyboardVectorChanged() {
 }
 
 void HeadlessPlatform::deliverFrame(long frame) {
-    auto it = pendingKeys.find(frame);
+    // Frames come in order, so the earliest pending frame is usually this one or a later one,
+    // and the search down the tree is needed only when bytes wait for an earlier frame.
+    if (pendingKeys.empty() || pendingKeys.begin()->first > frame) return;
+    auto it = pendingKeys.begin()->first == frame ? pendingKeys.begin() : pendingKeys.find(frame);
     if (it == pendingKeys.end() || !keyboardVector()) return;
     std::vector<uint8_t> bytes = std::move(it->second);
     pendingKeys.erase(it);
