@@ -42,36 +42,37 @@ std::optional<int> readGameCommandLine(int argc, char** argv, GameCommandLine& l
                  "$XDG_CONFIG_HOME/zarko/settings.toml (or --config FILE); what the command line "
                  "gives holds for this run only.",
                  "zarko");
-    auto* fullscreen = app.add_flag_callback(
-        "--fullscreen", [&] { l.fullscreen = true; }, "start fullscreen");
-    auto* window = app.add_flag_callback(
-        "--window", [&] { l.fullscreen = false; }, "start in a window");
-    fullscreen->excludes(window);
-    app.add_option_function<std::string>(
-           "--size", [&](const std::string& v) { l.size = withSizeText({}, v); },
-           "the window's size in points, at least 320x200")
-        ->type_name("WxH")
-        ->check(named("WIDTHxHEIGHT, at least 320x200",
-                      [](const std::string& v) { return withSizeText({}, v); }));
-    app.add_option_function<std::string>(
-           "--scale", [&](const std::string& v) { l.scale = scalingOfSettingName(v); },
-           "how the picture fills the window: 4:3, whole multiples, or all of it (F10)")
-        ->type_name("aspect|integer|stretch")
-        ->check(named("aspect, integer or stretch", scalingOfSettingName));
-    app.add_option_function<std::string>(
-           "--fire", [&](const std::string& v) { l.fire = fireModeOfName(v); },
-           "fire while held, or one press on and the next off")
-        ->type_name("hold|toggle")
-        ->check(named("hold or toggle", fireModeOfName));
-    app.add_option_function<std::string>(
-           "--pacing", [&](const std::string& v) { l.pacing = pacingModeNamed(v); },
-           "retrace: the game's own 70.086 Hz clock, the newest frame at each refresh; vrr: each "
-           "frame shown as soon as it is made, for adaptive-sync displays; display: one step per "
-           "refresh of a 56-75 Hz display, smooth but not at the original speed (any other "
-           "display runs as retrace, and --stats says so)")
-        ->type_name("retrace|vrr|display")
-        ->check(named("retrace, vrr or display",
-                      [](const std::string& v) { return pacingModeNamed(v); }));
+    for (const SettingRow& row : SETTING_ROWS) {
+        if (!row.flag) continue;
+        const SettingRow* r = &row;
+        if (!row.valueName) {
+            CLI::Option* on = app.add_flag_callback(
+                row.flag,
+                [&l, r] {
+                    l.settings.push_back({r, "true"});
+                },
+                row.help);
+            if (row.offFlag)
+                on->excludes(app.add_flag_callback(
+                    row.offFlag,
+                    [&l, r] {
+                        l.settings.push_back({r, "false"});
+                    },
+                    row.offHelp));
+            continue;
+        }
+        app.add_option_function<std::string>(
+               row.flag,
+               [&l, r](const std::string& v) {
+                   l.settings.push_back({r, v});
+               },
+               row.help)
+            ->type_name(row.valueName)
+            ->check(named(row.flagExpected, [r](const std::string& v) {
+                Settings scratch;
+                return r->parse(v, scratch);
+            }));
+    }
     app.add_flag("--stats", l.stats,
                  "at the end print one line of frame figures on stderr: made, shown, dropped, "
                  "doubled, the interval between shown frames, the CPU used");
@@ -114,14 +115,7 @@ std::optional<int> readGameCommandLine(int argc, char** argv, GameCommandLine& l
 }
 
 Settings withCommandLine(Settings s, const GameCommandLine& l) {
-    if (l.fullscreen) s.window.fullscreen = *l.fullscreen;
-    if (l.size) {
-        s.window.width = l.size->width;
-        s.window.height = l.size->height;
-    }
-    if (l.scale) s.window.scaling = *l.scale;
-    if (l.fire) s.controls.fire = *l.fire;
-    if (l.pacing) s.pacing = *l.pacing;
+    for (const GivenSetting& given : l.settings) given.row->parse(given.text, s);
     return s;
 }
 

@@ -6,15 +6,18 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "settings/settings.h"
 
+// A setting the command line gives: its row and the value's text.
+struct GivenSetting {
+    const SettingRow* row;
+    std::string text;
+};
+
 struct GameCommandLine {
-    std::optional<bool> fullscreen;
-    std::optional<WindowChoices> size; // only width and height count
-    std::optional<ScalingMode> scale;
-    std::optional<FireMode> fire;
-    std::optional<PacingMode> pacing;
+    std::vector<GivenSetting> settings; // in the order given; the last one of a row wins
     bool stats = false;
     std::string dataFolder;   // wins over ZARKO_DATA
     std::string settingsPath; // another settings file, read and written instead

@@ -62,15 +62,23 @@ void loadIcon(WindowSetup& options) {
     options.iconHeight = int(image.height);
 }
 
-// Keeps what the player changed in the game; one line on stderr when it cannot.
-bool keepPlayerChoices(const SettingsFile& file, const WindowChoices& started,
+// Keeps what the player changed in the game (the run started with started, its window ended
+// as ended); one line on stderr when it cannot.
+bool keepPlayerChoices(const SettingsFile& file, const Settings& started,
                        const WindowChoices& ended) {
-    Settings next = withPlayerChoices(file.settings, started, ended);
+    Settings last = started;
+    last.window = ended;
+    Settings next = withPlayerChoices(file.settings, started, last);
     // Without a home folder there is nowhere to keep them.
     if (next == file.settings || file.path.empty()) return true;
+    if (file.keptAsItWas) {
+        printProblem("zarko", file.path + " was left as it was: what changed in the game holds "
+                                          "for this run only");
+        return true;
+    }
     std::string error;
     if (saveSettingsFile(file, next, error)) return true;
-    std::fprintf(stderr, "zarko: the settings are not saved: %s\n", error.c_str());
+    printProblem("zarko", "the settings are not saved: " + error);
     return false;
 }
 } // namespace
@@ -89,9 +97,12 @@ int main(int argc, char** argv) {
                                    ? defaultSettingsPath()
                                    : std::filesystem::absolute(line.settingsPath).string();
     SettingsFile file = readSettingsFile(settingsPath);
-    if (file.damaged)
-        std::fprintf(stderr, "zarko: %s; starting with the default settings\n",
-                     file.problem.c_str());
+    // A file named on the command line that is no file at all leaves nothing to start with.
+    if (file.notAFile && !line.settingsPath.empty()) {
+        printProblem("zarko", "--config " + settingsPath + ": not a regular file");
+        return 1;
+    }
+    for (const std::string& problem : file.problems) printProblem("zarko", problem);
     Settings settings = withCommandLine(file.settings, line);
     if (line.printSettings) {
         std::fputs(settingsText(settings).c_str(), stdout);
@@ -121,10 +132,7 @@ int main(int argc, char** argv) {
     options.unpaced = line.timedemo;
     options.writePng = writeIndexedPngTo;
     options.screenshotFolder = screenshotFolder();
-    options.window = settings.window;
-    options.bindings = settings.controls;
-    options.pacing = settings.pacing;
-    options.exclusiveFullscreen = settings.exclusiveFullscreen;
+    options.settings = settings;
     options.stats = line.stats;
     const char* data = std::getenv("ZARKO_DATA");
     if (!line.dataFolder.empty()) data = line.dataFolder.c_str();
@@ -144,18 +152,18 @@ int main(int argc, char** argv) {
     // Kept when the display is lost: the settings with the window's last choices, then the demo
     // being recorded.
     Keepers keepers;
-    keepers.add([&file, started = options.window](const WindowChoices& last) {
+    keepers.add([&file, started = settings](const WindowChoices& last) {
         keepPlayerChoices(file, started, last);
     });
     if (target) keepers.add([](const WindowChoices&) { saveRecordingNow(); });
     options.keepers = &keepers;
-    WindowChoices ended = options.window;
+    WindowChoices ended = settings.window;
     auto game = [&] {
         if (target) return recordGame("zarko", *target);
         if (!line.playPath.empty()) return playDemo("zarko", line.playPath, demo, line.timedemo);
         return playGame();
     };
     int code = runWithSdl("zarko", game, options, &ended);
-    if (!keepPlayerChoices(file, options.window, ended) && code == 0) code = 1;
+    if (!keepPlayerChoices(file, settings, ended) && code == 0) code = 1;
     return code;
 }

@@ -1,180 +1,224 @@
-// settings_file.cpp -- reading the settings file with toml++, and writing it back atomically
+// settings_file.cpp -- the settings file's text: checked, read entry by entry with toml++, and
+// written back with the entries it does not take kept as they were
 #include "settings/settings_file.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <filesystem>
+#include <array>
 #include <sstream>
-#include <sys/stat.h>
 #include <toml++/toml.h>
-#include <unistd.h>
 
 namespace {
 constexpr const char* HEADER = "# zarko's settings (zarko --print-settings lists them with what "
                                "each does).\n# zarko rewrites this file when a setting is changed "
                                "in the game; comments are not kept.\n\n";
-
-// The first problem found: where, and what.
-struct Problem {
-    int line = 0;
-    std::string what;
-};
+constexpr const char* STARTING_WITH_DEFAULTS = "; starting with the default settings";
+constexpr const char* KEEPS_DEFAULT = "; it keeps its default";
 
 int lineOf(const toml::node& n) {
     return int(n.source().begin.line);
 }
 
-// One of [keys] and [pad] over the defaults in bound.
-template <class Value, class Parse>
-std::optional<Problem> readBindings(const toml::table& root, const char* tableName,
-                                    const char* kind, Parse parse,
-                                    std::array<std::vector<Value>, ACTION_COUNT>& bound) {
-    const toml::node* node = root.get(tableName);
-    if (!node) return std::nullopt;
-    const toml::table* table = node->as_table();
-    if (!table) return Problem{lineOf(*node), std::string(tableName) + " is not a table"};
-    std::array<bool, ACTION_COUNT> given{};
-    std::array<std::vector<Value>, ACTION_COUNT> fromFile;
-    for (auto&& [key, value] : *table) {
-        auto action = actionOfName(key.str());
-        if (!action) continue; // a newer version's action: kept, not used
-        std::string entry = std::string(tableName) + "." + std::string(key.str());
-        std::vector<const toml::node*> names;
-        if (const toml::array* list = value.as_array())
-            for (const toml::node& n : *list) names.push_back(&n);
-        else
-            names.push_back(&value);
-        for (const toml::node* n : names) {
-            const std::string* text = n->is_string() ? &n->as_string()->get() : nullptr;
-            if (!text)
-                return Problem{lineOf(*n), entry + ": expected an array of " + kind + " names"};
-            std::optional<Value> v = parse(*text);
-            if (!v)
-                return Problem{lineOf(*n), entry + ": \"" + *text + "\" names no " + kind +
-                                               " (zarko --list-keys lists them)"};
-            for (int other = 0; other < ACTION_COUNT; ++other)
-                if (given[size_t(other)] &&
-                    std::find(fromFile[size_t(other)].begin(), fromFile[size_t(other)].end(), *v) !=
-                        fromFile[size_t(other)].end())
-                    return Problem{lineOf(*n), entry + ": \"" + *text + "\" is bound to " +
-                                                   actionName(other) + " too"};
-            fromFile[size_t(*action)].push_back(*v);
+// Moves i past the string that starts there, counting the lines it spans.
+void skipString(std::string_view t, std::size_t& i, int& line) {
+    char quote = t[i];
+    bool basic = quote == '"';
+    bool triple = t.substr(i, 3) == std::string(3, quote);
+    i += triple ? 3 : 1;
+    while (i < t.size()) {
+        char c = t[i];
+        if (basic && c == '\\') {
+            i += 2;
+            continue;
         }
-        given[size_t(*action)] = true;
+        if (c == '\n') {
+            if (!triple) return;
+            ++line;
+        }
+        if (c == quote && (!triple || t.substr(i, 3) == std::string(3, quote))) {
+            i += triple ? 3 : 1;
+            return;
+        }
+        ++i;
     }
-    // An action the file binds takes its keys from the actions left at their defaults.
+}
+
+// The line at which text first nests deeper than MAX_SETTINGS_DEPTH, or 0. A key's depth is
+// its table header's parts and its own dotted parts, inside the arrays and inline tables that
+// hold it. toml++ limits the nesting of arrays and inline tables, not that of dotted keys: it
+// reads a key of 50,000 parts and then overflows the stack when the table is copied or printed.
+int tooDeepAt(std::string_view t) {
+    struct Open {
+        char close;
+        int base; // an array's elements' depth, an inline table's own
+    };
+    std::vector<Open> open;
+    int header = 0, line = 1, dots = 0, depth = 0;
+    bool key = true; // reading a key, not a value
+    for (std::size_t i = 0; i < t.size();) {
+        char c = t[i];
+        if (c == '"' || c == '\'') {
+            skipString(t, i, line);
+            continue;
+        }
+        if (c == '#') {
+            while (i < t.size() && t[i] != '\n') ++i;
+            continue;
+        }
+        ++i;
+        if (c == '\n') {
+            ++line;
+            if (open.empty()) key = true, dots = 0;
+        } else if (key && open.empty() && c == '[') {
+            // A table header, [a.b] or [[a.b]]: its parts are the depth of what follows.
+            header = 1;
+            for (; i < t.size() && t[i] != '\n' && t[i] != ']'; ++i)
+                if (t[i] == '"' || t[i] == '\'')
+                    skipString(t, i, line), --i;
+                else
+                    header += t[i] == '.';
+            if (header > MAX_SETTINGS_DEPTH) return line;
+        } else if (key && c == '.') {
+            ++dots;
+        } else if (key && c == '=') {
+            depth = (open.empty() ? header : open.back().base) + dots + 1;
+            if (depth > MAX_SETTINGS_DEPTH) return line;
+            key = false;
+        } else if (!key && (c == '[' || c == '{')) {
+            open.push_back({c == '[' ? ']' : '}', c == '[' ? depth + 1 : depth});
+            if (c == '[') depth = open.back().base;
+            if (depth > MAX_SETTINGS_DEPTH) return line;
+            if (c == '{') key = true, dots = 0;
+        } else if (c == ',' && !open.empty()) {
+            if (open.back().close == '}') key = true, dots = 0;
+            depth = open.back().base;
+        } else if ((c == ']' || c == '}') && !open.empty() && open.back().close == c) {
+            open.pop_back();
+            key = false;
+            if (!open.empty() && open.back().close == ']') depth = open.back().base;
+        }
+    }
+    return 0;
+}
+
+// A setting's value as its text, when the node is of the row's kind.
+std::optional<std::string> valueText(const toml::node& n, SettingValue kind) {
+    if (kind == SettingValue::Bool && n.is_boolean())
+        return n.as_boolean()->get() ? "true" : "false";
+    if (kind == SettingValue::Text && n.is_string()) return n.as_string()->get();
+    if (kind == SettingValue::Number && n.is_number()) return settingNumberText(*n.value<double>());
+    return std::nullopt;
+}
+
+struct Reading {
+    SettingsFile& file;
+    void bad(const std::string& entry, int line, const std::string& what) {
+        file.problems.push_back(file.path + ":" + std::to_string(line) + ": " + what +
+                                KEEPS_DEFAULT);
+        file.badEntries.push_back({entry, line, what});
+    }
+};
+
+// One of [keys] and [pad]: an action the file binds takes its names from the actions left at
+// their defaults. A bad entry keeps its action's defaults.
+void readBindings(const toml::table& root, const BindingTable& table, Reading& r) {
+    const toml::node* node = root.get(table.name);
+    if (!node) return;
+    const toml::table* entries = node->as_table();
+    if (!entries)
+        return r.bad(table.name, lineOf(*node), std::string(table.name) + " is not a table");
+    std::array<std::optional<std::vector<std::string>>, ACTION_COUNT> given;
+    Settings scratch;
+    struct Entry {
+        std::string entry;
+        int action;
+        std::vector<std::string> names, canonical; // as given, and as this version writes them
+        std::vector<const toml::node*> nodes;
+    };
+    std::vector<Entry> read;
+    // In the file's order, which toml++ does not keep, for the order of the messages.
+    std::vector<std::pair<std::string_view, const toml::node*>> inOrder;
+    for (auto&& [key, value] : *entries) inOrder.emplace_back(key.str(), &value);
+    std::sort(inOrder.begin(), inOrder.end(), [](const auto& a, const auto& b) {
+        return a.second->source().begin < b.second->source().begin;
+    });
+    for (auto [key, entryNode] : inOrder) {
+        const toml::node& value = *entryNode;
+        std::optional<int> action = actionOfName(key);
+        if (!action) continue; // a newer version's action: kept, not used
+        std::string entry = std::string(table.name) + "." + std::string(key);
+        std::vector<const toml::node*> nodes;
+        if (const toml::array* list = value.as_array())
+            for (const toml::node& n : *list) nodes.push_back(&n);
+        else
+            nodes.push_back(&value);
+        std::vector<std::string> names;
+        const toml::node* wrongType = nullptr;
+        for (const toml::node* n : nodes)
+            if (n->is_string())
+                names.push_back(n->as_string()->get());
+            else if (!wrongType)
+                wrongType = n;
+        if (wrongType) {
+            r.bad(entry, lineOf(*wrongType),
+                  entry + ": expected an array of " + table.kind + " names");
+            continue;
+        }
+        std::string wrong;
+        if (!table.bind(scratch, *action, names, wrong)) {
+            const toml::node* at =
+                nodes[std::size_t(std::find(names.begin(), names.end(), wrong) - names.begin())];
+            r.bad(entry, lineOf(*at),
+                  entry + ": \"" + wrong + "\" names no " + table.kind +
+                      " (zarko --list-keys lists them)");
+            continue;
+        }
+        read.push_back({entry, *action, names, table.names(scratch, *action), nodes});
+    }
+    // A name two entries give: both are wrong, whichever order the file has them in.
+    for (const Entry& e : read) {
+        std::string clash;
+        int clashWith = 0;
+        for (std::size_t i = 0; i < e.canonical.size() && clash.empty(); ++i)
+            for (const Entry& other : read)
+                if (other.action != e.action &&
+                    std::count(other.canonical.begin(), other.canonical.end(), e.canonical[i])) {
+                    clash = e.names[i];
+                    clashWith = other.action;
+                    break;
+                }
+        if (clash.empty()) {
+            given[std::size_t(e.action)] = e.canonical;
+            continue;
+        }
+        const toml::node* at = e.nodes[std::size_t(
+            std::find(e.names.begin(), e.names.end(), clash) - e.names.begin())];
+        r.bad(e.entry, lineOf(*at),
+              e.entry + ": \"" + clash + "\" is bound to " + actionName(clashWith) + " too");
+    }
+    Settings& s = r.file.settings;
+    std::string unused;
     for (int a = 0; a < ACTION_COUNT; ++a) {
-        if (given[size_t(a)]) continue;
-        std::vector<Value>& defaults = bound[size_t(a)];
-        std::erase_if(defaults, [&](const Value& v) {
-            for (int b = 0; b < ACTION_COUNT; ++b)
-                if (given[size_t(b)] &&
-                    std::find(fromFile[size_t(b)].begin(), fromFile[size_t(b)].end(), v) !=
-                        fromFile[size_t(b)].end())
-                    return true;
+        if (given[std::size_t(a)]) continue;
+        std::vector<std::string> defaults = table.names(s, a);
+        std::erase_if(defaults, [&](const std::string& name) {
+            for (const auto& g : given)
+                if (g && std::count(g->begin(), g->end(), name)) return true;
             return false;
         });
+        table.bind(s, a, defaults, unused);
     }
     for (int a = 0; a < ACTION_COUNT; ++a)
-        if (given[size_t(a)]) bound[size_t(a)] = fromFile[size_t(a)];
-    return std::nullopt;
+        if (given[std::size_t(a)]) table.bind(s, a, *given[std::size_t(a)], unused);
 }
 
-std::optional<std::string_view> stringAt(const toml::table& root, const char* key) {
-    const toml::node* n = root.get(key);
-    if (!n || !n->is_string()) return std::nullopt;
-    return std::string_view(n->as_string()->get());
+bool isBad(const SettingsFile& file, const std::string& entry) {
+    return std::any_of(file.badEntries.begin(), file.badEntries.end(),
+                       [&](const SettingsFile::BadEntry& b) { return b.entry == entry; });
 }
 
-std::optional<Problem> readSettings(const toml::table& root, Settings& s) {
-    auto wrong = [&](const char* key, const std::string& what) {
-        return Problem{lineOf(*root.get(key)), std::string(key) + ": " + what};
-    };
-    if (const toml::node* n = root.get("fullscreen")) {
-        if (!n->is_boolean()) return wrong("fullscreen", "expected true or false");
-        s.window.fullscreen = n->as_boolean()->get();
-    }
-    if (root.get("size")) {
-        auto text = stringAt(root, "size");
-        auto window = text ? withSizeText(s.window, *text) : std::nullopt;
-        if (!window) return wrong("size", "expected \"WIDTHxHEIGHT\", at least 320x200");
-        s.window = *window;
-    }
-    if (root.get("fullscreen-mode")) {
-        auto text = stringAt(root, "fullscreen-mode");
-        auto mode = text ? exclusiveFullscreenOfName(*text) : std::nullopt;
-        if (!mode) return wrong("fullscreen-mode", "expected \"desktop\" or \"exclusive\"");
-        s.exclusiveFullscreen = *mode;
-    }
-    if (root.get("pacing")) {
-        auto text = stringAt(root, "pacing");
-        auto mode = text ? pacingModeNamed(*text) : std::nullopt;
-        if (!mode) return wrong("pacing", "expected \"retrace\", \"vrr\" or \"display\"");
-        s.pacing = *mode;
-    }
-    if (root.get("scale")) {
-        auto text = stringAt(root, "scale");
-        auto mode = text ? scalingOfSettingName(*text) : std::nullopt;
-        if (!mode) return wrong("scale", "expected \"aspect\", \"integer\" or \"stretch\"");
-        s.window.scaling = *mode;
-    }
-    if (root.get("fire")) {
-        auto text = stringAt(root, "fire");
-        auto mode = text ? fireModeOfName(*text) : std::nullopt;
-        if (!mode) return wrong("fire", "expected \"hold\" or \"toggle\"");
-        s.controls.fire = *mode;
-    }
-    auto number = [&](const char* key, bool (*valid)(double), double& out) {
-        const toml::node* n = root.get(key);
-        if (!n) return true;
-        std::optional<double> d = n->is_number() ? n->value<double>() : std::nullopt;
-        if (!d || !valid(*d)) return false;
-        out = *d;
-        return true;
-    };
-    if (!number("deadzone", validDeadzone, s.controls.deadzone))
-        return wrong("deadzone", "expected a fraction between 0 and 1");
-    if (!number("touch-size", validTouchSize, s.touch.size))
-        return wrong("touch-size", "expected a number from 0.5 to 2");
-    if (!number("touch-opacity", validTouchOpacity, s.touch.opacity))
-        return wrong("touch-opacity", "expected a number from 0.1 to 1");
-    if (auto p = readBindings(root, "keys", "key", keyChordOfName, s.controls.keys)) return p;
-    if (auto p = readBindings(root, "pad", "pad control", padControlOfName, s.controls.pad))
-        return p;
-    return std::nullopt;
-}
-
-// The settings as TOML values over the file's own table, so unknown entries stay.
-void storeSettings(toml::table& root, const Settings& s) {
-    root.insert_or_assign("fullscreen", s.window.fullscreen);
-    root.insert_or_assign("size", sizeText(s.window));
-    root.insert_or_assign("fullscreen-mode", fullscreenModeName(s.exclusiveFullscreen));
-    root.insert_or_assign("pacing", pacingModeName(s.pacing));
-    root.insert_or_assign("scale", scalingSettingName(s.window.scaling));
-    root.insert_or_assign("fire", fireModeName(s.controls.fire));
-    root.insert_or_assign("deadzone", s.controls.deadzone);
-    root.insert_or_assign("touch-size", s.touch.size);
-    root.insert_or_assign("touch-opacity", s.touch.opacity);
-    auto store = [&](const char* name, auto& lists, auto toName) {
-        toml::table* table = root.get_as<toml::table>(name);
-        if (!table) table = root.insert_or_assign(name, toml::table{}).first->second.as_table();
-        for (int a = 0; a < ACTION_COUNT; ++a) {
-            toml::array names;
-            for (const auto& v : lists[size_t(a)]) names.push_back(toName(v));
-            table->insert_or_assign(actionName(a), std::move(names));
-        }
-    };
-    store("keys", s.controls.keys, keyChordName);
-    store("pad", s.controls.pad, padControlName);
-}
-
-// The file's own entries; none from a damaged file, whose settings are the defaults.
+// The file's own entries; none from a text that does not read, whose settings are the defaults.
 toml::table tableOf(const SettingsFile& file) {
-    if (file.damaged || file.text.empty()) return {};
+    if (file.keptAsItWas || file.text.empty()) return {};
     return toml::parse(file.text, file.path);
 }
 
@@ -198,147 +242,102 @@ std::string textOf(const toml::table& root) {
     return out.str();
 }
 
-// The old file's permissions, or what the umask leaves of rw-rw-rw- for a new one (mkstemp
-// makes its file private). Called once the game has ended, so no thread races the umask.
-mode_t fileMode(const std::string& path) {
-    struct stat old {};
-    if (stat(path.c_str(), &old) == 0) return old.st_mode & 07777;
-    mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-bool writeAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += size_t(n);
+// The settings as TOML values over the file's own table, so unknown entries stay; a bad entry
+// stays as it was unless the player changed its setting.
+void storeSettings(toml::table& root, const SettingsFile& file, const Settings& s) {
+    for (const SettingRow& row : SETTING_ROWS) {
+        std::string value = row.print(s);
+        if (isBad(file, row.key) && value == row.print(file.settings)) continue;
+        if (row.value == SettingValue::Bool)
+            root.insert_or_assign(row.key, value == "true");
+        else if (row.value == SettingValue::Number)
+            root.insert_or_assign(row.key, std::stod(value));
+        else
+            root.insert_or_assign(row.key, value);
     }
-    return true;
+    for (const BindingTable& table : BINDING_TABLES) {
+        if (isBad(file, table.name)) continue;
+        toml::table* entries = root.get_as<toml::table>(table.name);
+        if (!entries)
+            entries = root.insert_or_assign(table.name, toml::table{}).first->second.as_table();
+        for (int a = 0; a < ACTION_COUNT; ++a) {
+            std::vector<std::string> names = table.names(s, a);
+            if (isBad(file, std::string(table.name) + "." + actionName(a)) &&
+                names == table.names(file.settings, a))
+                continue;
+            toml::array list;
+            for (const std::string& n : names) list.push_back(n);
+            entries->insert_or_assign(actionName(a), std::move(list));
+        }
+    }
 }
 } // namespace
 
-std::string defaultSettingsPath() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    // The XDG rules ignore a relative XDG_CONFIG_HOME.
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/zarko/settings.toml";
-    const char* home = std::getenv("HOME");
-    if (home && *home) return std::string(home) + "/.config/zarko/settings.toml";
-    return "";
-}
-
-SettingsFile readSettingsFile(const std::string& path) {
+SettingsFile settingsFileOfText(const std::string& path, std::string text) {
     SettingsFile f;
     f.path = path;
-    if (path.empty()) return f;
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (!in) {
-        if (errno != ENOENT) {
-            f.damaged = true;
-            f.problem = path + ": cannot read it: " + std::strerror(errno);
-        }
-        return f;
-    }
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) f.text.append(buffer, n);
-    bool failed = std::ferror(in);
-    std::fclose(in);
-    if (failed) {
-        f.damaged = true;
-        f.problem = path + ": cannot read it";
-        return f;
-    }
-    return settingsFileOfText(path, std::move(f.text));
-}
-
-SettingsFile settingsFileOfText(const std::string& name, std::string text) {
-    SettingsFile f;
-    f.path = name;
     f.text = std::move(text);
-    Settings read;
-    try {
-        toml::table root = toml::parse(f.text, name);
-        if (auto p = readSettings(root, read)) {
-            f.damaged = true;
-            f.problem = name + ":" + std::to_string(p->line) + ": " + p->what;
-            return f;
-        }
-    } catch (const toml::parse_error& e) {
-        f.damaged = true;
-        f.problem = name + ":" + std::to_string(e.source().begin.line) + ": " +
-                    std::string(e.description());
+    auto refuse = [&](int line, const std::string& what) {
+        f.keptAsItWas = true;
+        f.settings = Settings{};
+        f.problems = {path + (line ? ":" + std::to_string(line) : "") + ": " + what +
+                      STARTING_WITH_DEFAULTS};
+        f.badEntries.clear();
         return f;
+    };
+    if (f.text.size() > MAX_SETTINGS_BYTES)
+        return refuse(0, "larger than " + std::to_string(MAX_SETTINGS_BYTES) + " bytes");
+    if (int line = tooDeepAt(f.text))
+        return refuse(line, "nested deeper than " + std::to_string(MAX_SETTINGS_DEPTH) + " levels");
+    toml::table root;
+    try {
+        root = toml::parse(f.text, path);
+    } catch (const toml::parse_error& e) {
+        return refuse(int(e.source().begin.line), std::string(e.description()));
     }
-    f.settings = read;
+    Reading r{f};
+    for (const SettingRow& row : SETTING_ROWS) {
+        const toml::node* n = root.get(row.key);
+        if (!n) continue;
+        std::optional<std::string> value = valueText(*n, row.value);
+        if (!value || !row.parse(*value, f.settings))
+            r.bad(row.key, lineOf(*n), std::string(row.key) + ": expected " + row.expected);
+    }
+    for (const BindingTable& table : BINDING_TABLES) readBindings(root, table, r);
     return f;
 }
 
 std::string settingsFileText(const SettingsFile& file, const Settings& settings) {
     toml::table root = tableOf(file);
-    storeSettings(root, settings);
+    storeSettings(root, file, settings);
     return textOf(root);
 }
 
 std::optional<std::string> settingsFileTextWith(const SettingsFile& file, const std::string& change,
                                                 std::string& problem) {
-    toml::table root = tableOf(file);
+    if (int line = tooDeepAt(change)) {
+        problem = file.path + ":" + std::to_string(line) + ": nested deeper than " +
+                  std::to_string(MAX_SETTINGS_DEPTH) + " levels";
+        return std::nullopt;
+    }
+    toml::table root = tableOf(file), changed;
     try {
-        putOver(root, toml::parse(change, file.path));
+        changed = toml::parse(change, file.path);
     } catch (const toml::parse_error& e) {
         problem = file.path + ": " + std::string(e.description());
         return std::nullopt;
     }
-    Settings s;
-    if (auto p = readSettings(root, s)) {
-        problem = file.path + ": " + p->what;
+    putOver(root, changed);
+    // The file's own bad entries may stay as they are; the change may make no new one. Of two
+    // that clash, the one the change gives is named.
+    SettingsFile after = settingsFileOfText(file.path, textOf(root));
+    const SettingsFile::BadEntry* made = nullptr;
+    for (const SettingsFile::BadEntry& b : after.badEntries)
+        if (!isBad(file, b.entry) && (!made || changed.at_path(b.entry))) made = &b;
+    if (made) {
+        problem = file.path + ": " + made->what;
         return std::nullopt;
     }
-    storeSettings(root, s);
+    storeSettings(root, after, after.settings);
     return textOf(root);
-}
-
-bool saveSettingsFile(const SettingsFile& file, const Settings& settings, std::string& error) {
-    namespace fs = std::filesystem;
-    fs::path path = file.path;
-    std::error_code ec;
-    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-    if (ec) {
-        error = "cannot make the folder " + path.parent_path().string() + ": " + ec.message();
-        return false;
-    }
-    std::string text = settingsFileText(file, settings);
-    std::string temp = file.path + ".XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        error = "cannot write " + temp + ": " + std::strerror(errno);
-        return false;
-    }
-    bool written = fchmod(fd, fileMode(file.path)) == 0 && writeAll(fd, text) && fsync(fd) == 0;
-    int saved = errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        saved = errno;
-    }
-    if (!written) {
-        unlink(temp.c_str());
-        error = "cannot write " + temp + ": " + std::strerror(saved);
-        return false;
-    }
-    if (file.damaged && std::rename(file.path.c_str(), (file.path + ".bad").c_str()) != 0 &&
-        errno != ENOENT) {
-        saved = errno;
-        unlink(temp.c_str());
-        error = "cannot keep the damaged " + file.path + " as " + file.path +
-                ".bad: " + std::strerror(saved);
-        return false;
-    }
-    if (std::rename(temp.c_str(), file.path.c_str()) != 0) {
-        saved = errno;
-        unlink(temp.c_str());
-        error = "cannot replace " + file.path + ": " + std::strerror(saved);
-        return false;
-    }
-    return true;
 }

@@ -22,7 +22,9 @@ std::string jsonString(std::string_view text) {
 
 std::string settingsJson(const SettingsFile& file) {
     const Settings& s = file.settings;
-    std::string j = "{\"problem\": " + jsonString(file.problem);
+    std::string problems;
+    for (const std::string& p : file.problems) problems += (problems.empty() ? "" : "\n") + p;
+    std::string j = "{\"problem\": " + jsonString(problems);
     j += ", \"scale\": " + jsonString(scalingSettingName(s.window.scaling));
     j += ", \"scalings\": [";
     for (int m = 0; m < SCALING_MODE_COUNT; ++m)

@@ -9,7 +9,7 @@
 // A JSON string of text; control characters as \uXXXX.
 std::string jsonString(std::string_view text);
 
-// The settings in force from file (the defaults where it is damaged) and what they may be:
+// The settings in force from file (the defaults where it is wrong) and what they may be:
 //   {"problem": "NAME:LINE: ..." or "", "scale": "aspect",
 //    "scalings": [["aspect", "4:3"], ["integer", "square pixels"], ["stretch", "stretched"]],
 //    "fire": "hold", "touch": {"size": 1, "opacity": 0.5},

@@ -101,12 +101,12 @@ TEST(SdlControls, RemappedKeysAndTheFireToggleReachTheHandlerAsTheGamesBytes) {
     DummyVideo dummy;
     reset();
     WindowSetup setup;
-    setup.bindings.fire = FIRE_TOGGLE;
-    setup.bindings.keys[ACTION_FIRE] = {{SDL_SCANCODE_LCTRL, 0}};
-    setup.bindings.keys[ACTION_UP] = {{SDL_SCANCODE_W, 0}};
-    setup.bindings.keys[ACTION_SCALE] = {{SDL_SCANCODE_S, CHORD_SHIFT}};
-    setup.bindings.keys[ACTION_QUIT] = {{SDL_SCANCODE_Q, 0}};
-    setup.window.scaling = SCALING_WHOLE;
+    setup.settings.controls.fire = FIRE_TOGGLE;
+    setup.settings.controls.keys[ACTION_FIRE] = {{SDL_SCANCODE_LCTRL, 0}};
+    setup.settings.controls.keys[ACTION_UP] = {{SDL_SCANCODE_W, 0}};
+    setup.settings.controls.keys[ACTION_SCALE] = {{SDL_SCANCODE_S, CHORD_SHIFT}};
+    setup.settings.controls.keys[ACTION_QUIT] = {{SDL_SCANCODE_Q, 0}};
+    setup.settings.window.scaling = SCALING_WHOLE;
     WindowChoices ended;
     EXPECT_EQ(runWithSdl("test", remapGame, setup, &ended), 0);
     EXPECT_EQ(received, (std::vector<int>{0x39, 0xE0, 0x48, 0x44, 0xB9, 0xE0, 0xC8, 0x01}));

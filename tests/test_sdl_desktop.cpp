@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -221,12 +222,14 @@ namespace {
 struct WindowedCase {
     const char* what;
     std::vector<std::string> args;
-    long fileSizeLimit;                 // RLIMIT_FSIZE in bytes; 0: none
+    long fileSizeLimit;                 // RLIMIT_FSIZE in bytes (stderr is under it too); 0: none
     std::function<void(Desktop&)> play; // before Escape; empty: nothing
     int exitCode;
     std::string err;                       // the whole of stderr; ROOT stands for the folder
     std::vector<std::string> written = {}; // what the run writes, new or replaced
     std::function<void(const fs::path&)> prepare = {};
+    // What the written files hold, looked at after the run.
+    std::function<void(const fs::path&)> then = {};
 };
 
 pid_t startGameIn(const std::string& display, const fs::path& root, const fs::path& cache,
@@ -287,7 +290,72 @@ TEST(SdlDesktop, EachWindowedMistakeIsOneLineAndLeavesTheFoldersAsTheyWere) {
         d.hold(XK_F12);
         saysWithin(errFile, "no screenshot", seconds(30));
     };
+    auto scaled = [&](Desktop& d) {
+        d.hold(XK_F10);
+        std::this_thread::sleep_for(milliseconds(300));
+    };
+    // Without a window manager nothing keeps the window at its least size.
+    auto shrunk = [&](Desktop& d) {
+        XResizeWindow(d.d, d.w, 200, 150);
+        XFlush(d.d);
+        within(seconds(30), [&] { return d.sized(200, 150); });
+        std::this_thread::sleep_for(milliseconds(300));
+    };
+    const fs::path settings = "config/zarko/settings.toml";
+    auto settingsHold = [&](const std::vector<std::string>& entries) {
+        return [settings, entries](const fs::path& r) {
+            std::string text = readAll(r / settings);
+            for (const std::string& e : entries)
+                EXPECT_NE(text.find("\n" + e + "\n"), std::string::npos) << e << " in\n" << text;
+        };
+    };
     const WindowedCase cases[] = {
+        // the settings: a file that is no settings file is never written
+        {"--config a data file, then F10",
+         {"--config", "Kv.Pal"},
+         0,
+         scaled,
+         0,
+         "zarko: ROOT/play/Kv.Pal:1: Error while parsing root table: expected keys, tables, "
+         "whitespace or comments, saw '\\u0000'; starting with the default settings\n"
+         "zarko: ROOT/play/Kv.Pal was left as it was: what changed in the game holds for this "
+         "run only\n"},
+        // a bad entry costs only itself, and is kept as it was
+        {"a bad size in the file, then F10",
+         {},
+         0,
+         scaled,
+         0,
+         "zarko: ROOT/config/zarko/settings.toml:1: size: expected \"WIDTHxHEIGHT\", at least "
+         "320x200; it keeps its default\n",
+         {settings.string()},
+         [&](const fs::path& r) {
+             std::ofstream(r / settings) << "size = \"200x150\"\nscale = \"stretch\"\n";
+         },
+         settingsHold({"scale = \"aspect\"", "size = \"200x150\""})},
+        // window sizes stay usable
+        {"a resize below 320x200",
+         {},
+         0,
+         shrunk,
+         0,
+         "",
+         {settings.string()},
+         {},
+         settingsHold({"size = \"320x200\""})},
+        {"--size larger than the display",
+         {"--size", "5000x4000"},
+         0,
+         {},
+         0,
+         "zarko: the window of 5000x4000 is fitted into the display's 1024x768: 960x768\n"},
+        {"the settings under the file-size limit",
+         {},
+         512,
+         scaled,
+         1,
+         "zarko: the settings are not saved: cannot write ROOT/config/zarko/settings.toml: File "
+         "too large\n"},
         // the file-size limit: a write fails like a full disk, the game is not killed
         {"a recording under the file-size limit",
          {"--record", "d.demo"},
@@ -332,6 +400,7 @@ TEST(SdlDesktop, EachWindowedMistakeIsOneLineAndLeavesTheFoldersAsTheyWere) {
             before.erase(name);
         }
         EXPECT_EQ(after, before) << "the folders changed";
+        if (c.then) c.then(root);
         // The window of this run is gone before the next one's is looked for.
         within(seconds(10), [&] { return !x.find(); });
     }

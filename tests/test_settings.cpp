@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "app/game_command_line.h"
@@ -166,7 +168,7 @@ TEST_F(SettingsFileTest, AGoodFileGivesItsSettingsOverTheDefaults) {
                               "[pad]\n"
                               "fire = [\"b\", \"righttrigger\"]\n"
                               "up = [\"dpup\", \"righty-\"]\n");
-    ASSERT_FALSE(f.damaged) << f.problem;
+    ASSERT_EQ(f.problems, std::vector<std::string>{});
     Settings want;
     want.window = {true, 1280, 960, SCALING_STRETCH};
     want.controls.fire = FIRE_TOGGLE;
@@ -186,72 +188,129 @@ TEST_F(SettingsFileTest, AGoodFileGivesItsSettingsOverTheDefaults) {
 
     // A key the file gives one action leaves the action it belonged to by default.
     SettingsFile moved = readWith("[keys]\nfire = [\"P\"]\n[pad]\nquit = [\"back\"]\n");
-    ASSERT_FALSE(moved.damaged) << moved.problem;
+    ASSERT_EQ(moved.problems, std::vector<std::string>{});
     std::vector<KeyChord> pauseKey = {{*keyOfName("Pause"), 0}};
     EXPECT_EQ(moved.settings.controls.keys[ACTION_PAUSE], pauseKey);
     EXPECT_EQ(moved.settings.controls.pad[ACTION_PAUSE], std::vector<int>{});
 
     SettingsFile none = readSettingsFile((dir / "absent.toml").string());
-    EXPECT_FALSE(none.damaged);
+    EXPECT_EQ(none.problems, std::vector<std::string>{});
+    EXPECT_FALSE(none.keptAsItWas);
     EXPECT_EQ(none.settings, Settings{});
 }
 
-TEST_F(SettingsFileTest, ADamagedFileNamesItsLineAndGivesTheDefaults) {
+// A file that is not TOML this version reads (or no file at all) gives the defaults, in one
+// line, and is never written.
+TEST_F(SettingsFileTest, AFileThatDoesNotReadGivesTheDefaultsInOneLine) {
     struct Case {
+        const char* what;
         std::string text;
-        int line;
-        std::string what;
-    } cases[] = {
-        {"fullscreen = true\nsize = \"960x720\n", 2, "Error while parsing string"},
-        {"fullscreen = true\nscale = [\n", 2, "Error while parsing array"},
-        {"fullscreen = \"yes\"\n", 1, "fullscreen: expected true or false"},
-        {"\n\nsize = \"100x100\"\n", 3, "size: expected \"WIDTHxHEIGHT\", at least 320x200"},
-        {"scale = \"huge\"\n", 1, "scale: expected \"aspect\", \"integer\" or \"stretch\""},
-        {"fire = 1\n", 1, "fire: expected \"hold\" or \"toggle\""},
-        {"pacing = \"vsync\"\n", 1, "pacing: expected \"retrace\", \"vrr\" or \"display\""},
-        {"fullscreen-mode = true\n", 1, "fullscreen-mode: expected \"desktop\" or \"exclusive\""},
-        {"deadzone = 1.5\n", 1, "deadzone: expected a fraction between 0 and 1"},
-        {"touch-size = 3\n", 1, "touch-size: expected a number from 0.5 to 2"},
-        {"touch-opacity = \"half\"\n", 1, "touch-opacity: expected a number from 0.1 to 1"},
-        {"keys = 3\n", 1, "keys is not a table"},
-        {"[keys]\nfire = [\n  \"Space\",\n  \"Spcae\",\n]\n", 4,
-         "keys.fire: \"Spcae\" names no key (zarko --list-keys lists them)"},
-        {"[keys]\nfire = [3]\n", 2, "keys.fire: expected an array of key names"},
-        {"[keys]\nfire = [\"Q\"]\nquit = [\"q\"]\n", 3, "keys.quit: \"q\" is bound to fire too"},
-        {"[pad]\nup = [\"leftx\"]\n", 2,
-         "pad.up: \"leftx\" names no pad control (zarko --list-keys lists them)"},
+        int line; // 0: the line names no line
+        std::string problem;
+    };
+    std::string deepKey = "a", deepHeader = "[t", deepArray = "x = ";
+    for (int i = 0; i < 50000; ++i) deepKey += ".a", deepHeader += ".t";
+    for (int i = 0; i < 40; ++i) deepArray += "[";
+    const Case cases[] = {
+        {"a string not closed", "fullscreen = true\nsize = \"960x720\n", 2,
+         "Error while parsing string"},
+        {"an array not closed", "fullscreen = true\nscale = [\n", 2, "Error while parsing array"},
+        {"a palette file", std::string("\x03\x00\xff\x10", 4), 1, ""},
+        {"a dotted key of 50,000 parts", "fire = \"toggle\"\n" + deepKey + " = 1\n", 2,
+         "nested deeper than 32 levels"},
+        {"a table header of 50,000 parts", deepHeader + "]\n", 1, "nested deeper than 32 levels"},
+        {"arrays 40 deep", "fire = \"toggle\"\n\n" + deepArray + "\n", 3,
+         "nested deeper than 32 levels"},
+        {"a file over 1 MiB", "fire = \"toggle\"\n#" + std::string(1 << 20, 'x') + "\n", 0,
+         "larger than 1048576 bytes"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         SettingsFile f = readWith(c.text);
-        EXPECT_TRUE(f.damaged) << c.text;
-        EXPECT_EQ(f.settings, Settings{}) << c.text;
-        std::string where = file.string() + ":" + std::to_string(c.line) + ": ";
-        EXPECT_EQ(f.problem.substr(0, where.size() + c.what.size()), where + c.what) << c.text;
-        EXPECT_EQ(f.problem.find('\n'), std::string::npos);
+        EXPECT_TRUE(f.keptAsItWas);
+        EXPECT_EQ(f.settings, Settings{});
+        ASSERT_EQ(f.problems.size(), 1u);
+        std::string where = file.string() + (c.line ? ":" + std::to_string(c.line) : "") + ": ";
+        EXPECT_EQ(f.problems[0].substr(0, where.size() + c.problem.size()), where + c.problem);
+        const std::string tail = "; starting with the default settings";
+        EXPECT_EQ(f.problems[0].substr(f.problems[0].size() - tail.size()), tail);
+        EXPECT_EQ(readText(file), c.text); // reading never writes
+    }
+
+    // Not a file: never opened for more than a look, so a FIFO nobody writes holds nothing up.
+    fs::remove(file);
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "zero.toml");
+    fs::create_directory(dir / "folder.toml");
+    for (const fs::path& p : {file, dir / "zero.toml", dir / "folder.toml"}) {
+        SettingsFile f = readSettingsFile(p.string());
+        EXPECT_TRUE(f.notAFile && f.keptAsItWas) << p;
+        EXPECT_EQ(f.problems, std::vector<std::string>{p.string() + ": not a regular file; "
+                                                                    "starting with the default "
+                                                                    "settings"});
     }
 }
 
-TEST_F(SettingsFileTest, ADamagedFileIsKeptAsBadWhenThePlayerChangesASetting) {
-    const std::string damaged = "fullscreen = tru\n# the player's own notes\n";
-    SettingsFile f = readWith(damaged);
-    ASSERT_TRUE(f.damaged);
-    EXPECT_EQ(readText(file), damaged); // reading never writes
-
-    Settings changed = f.settings;
-    changed.window.scaling = SCALING_WHOLE;
+TEST_F(SettingsFileTest, EachBadEntryCostsOnlyItselfAndKeepsItsText) {
+    struct Case {
+        std::string entry;
+        int line; // of the entry, after the one good line before it
+        std::string what;
+    } cases[] = {
+        {"fullscreen = \"yes\"\n", 2, "fullscreen: expected true or false"},
+        {"\nsize = \"200x150\"\n", 3, "size: expected \"WIDTHxHEIGHT\", at least 320x200"},
+        {"scale = \"huge\"\n", 2, "scale: expected \"aspect\", \"integer\" or \"stretch\""},
+        {"pacing = \"vsync\"\n", 2, "pacing: expected \"retrace\", \"vrr\" or \"display\""},
+        {"fullscreen-mode = true\n", 2, "fullscreen-mode: expected \"desktop\" or \"exclusive\""},
+        {"deadzone = 1.5\n", 2, "deadzone: expected a fraction between 0 and 1"},
+        {"touch-size = 3\n", 2, "touch-size: expected a number from 0.5 to 2"},
+        {"touch-opacity = \"half\"\n", 2, "touch-opacity: expected a number from 0.1 to 1"},
+        {"keys = 3\n", 2, "keys is not a table"},
+        {"[keys]\nup = [\n  \"Space\",\n  \"Spcae\",\n]\n", 5,
+         "keys.up: \"Spcae\" names no key (zarko --list-keys lists them)"},
+        {"[keys]\nup = [3]\n", 3, "keys.up: expected an array of key names"},
+        {"[pad]\nup = [\"leftx\"]\n", 3,
+         "pad.up: \"leftx\" names no pad control (zarko --list-keys lists them)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        // The good entry before it applies.
+        SettingsFile f = readWith("fire = \"toggle\"\n" + c.entry);
+        EXPECT_FALSE(f.keptAsItWas);
+        Settings want;
+        want.controls.fire = FIRE_TOGGLE;
+        EXPECT_EQ(f.settings, want);
+        EXPECT_EQ(f.problems,
+                  std::vector<std::string>{file.string() + ":" + std::to_string(c.line) + ": " +
+                                           c.what + "; it keeps its default"});
+        // Rewritten when the player changes a setting: the bad entry as it was.
+        Settings changed = f.settings;
+        if (c.entry.rfind("fullscreen =", 0) == 0)
+            changed.window.scaling = SCALING_STRETCH;
+        else
+            changed.window.fullscreen = true;
+        std::string error;
+        ASSERT_TRUE(saveSettingsFile(f, changed, error)) << error;
+        SettingsFile again = readSettingsFile(file.string());
+        EXPECT_EQ(again.problems.size(), 1u);
+        EXPECT_EQ(again.settings, changed);
+    }
+    // Two entries that give one name are both wrong, whichever comes first.
+    SettingsFile clash = readWith("[keys]\nup = [\"Q\"]\nquit = [\"q\"]\n");
+    EXPECT_EQ(clash.settings, Settings{});
+    EXPECT_EQ(
+        clash.problems,
+        (std::vector<std::string>{
+            file.string() + ":2: keys.up: \"Q\" is bound to quit too; it keeps its default",
+            file.string() + ":3: keys.quit: \"q\" is bound to up too; it keeps its default"}));
+    // A bad entry whose setting the player then changes takes the new value.
+    SettingsFile f = readWith("size = \"200x150\"\n");
+    Settings resized = f.settings;
+    resized.window.width = 640;
+    resized.window.height = 400;
     std::string error;
-    ASSERT_TRUE(saveSettingsFile(f, changed, error)) << error;
-    EXPECT_EQ(readText(file.string() + ".bad"), damaged);
-    SettingsFile again = readSettingsFile(file.string());
-    EXPECT_FALSE(again.damaged) << again.problem;
-    EXPECT_EQ(again.settings, changed);
-
-    // A second damaged file replaces the older .bad.
-    SettingsFile second = readWith("size = 3\n");
-    ASSERT_TRUE(saveSettingsFile(second, changed, error)) << error;
-    EXPECT_EQ(readText(file.string() + ".bad"), "size = 3\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()),
-              2); // settings.toml and settings.toml.bad, no temporary left
+    ASSERT_TRUE(saveSettingsFile(f, resized, error)) << error;
+    EXPECT_NE(readText(file).find("size = \"640x400\""), std::string::npos) << readText(file);
 }
 
 TEST_F(SettingsFileTest, UnknownEntriesSurviveARewriteAndTheFileSaysCommentsAreNotKept) {
@@ -259,7 +318,7 @@ TEST_F(SettingsFileTest, UnknownEntriesSurviveARewriteAndTheFileSaysCommentsAreN
                               "[keys]\nbomb = [\"B\"]\nfire = [\"Z\"]\n"
                               "[pad]\nbomb = [\"y\"]\n"
                               "[video]\nshader = \"crt\"\n");
-    ASSERT_FALSE(f.damaged) << f.problem;
+    ASSERT_EQ(f.problems, std::vector<std::string>{});
     Settings changed = f.settings;
     changed.window.fullscreen = true;
     std::string error;
@@ -272,10 +331,78 @@ TEST_F(SettingsFileTest, UnknownEntriesSurviveARewriteAndTheFileSaysCommentsAreN
          {"future = 3", "bomb = [ \"B\" ]", "bomb = [ \"y\" ]", "[video]", "shader = \"crt\""})
         EXPECT_NE(text.find(kept), std::string::npos) << kept << " in\n" << text;
     SettingsFile again = readSettingsFile(file.string());
-    EXPECT_FALSE(again.damaged) << again.problem;
+    EXPECT_EQ(again.problems, std::vector<std::string>{});
     EXPECT_EQ(again.settings, changed);
 }
 
+// As a dotfile: through a symbolic link into the file it names, with that file's owner and
+// mode (always readable and writable by the player), a new one 0644 under the umask, and no
+// temporary left.
+TEST_F(SettingsFileTest, TheFileIsWrittenLikeADotfile) {
+    Settings changed;
+    changed.window.scaling = SCALING_STRETCH;
+    std::string error;
+    auto modeOf = [](const fs::path& p) {
+        struct stat st {};
+        stat(p.c_str(), &st);
+        return st.st_mode & 07777;
+    };
+    struct Case {
+        const char* what;
+        mode_t before; // 0: no file
+        mode_t umask;
+        mode_t after;
+    } cases[] = {
+        {"a new file", 0, 022, 0644},
+        {"a new file, a strict umask", 0, 077, 0600},
+        {"a private file", 0600, 022, 0600},
+        {"a shared file", 0664, 077, 0664},
+        {"a file of mode 000", 0000, 022, 0600},
+        {"a read-only file", 0444, 022, 0644},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(file.parent_path());
+        fs::create_directories(file.parent_path());
+        if (c.before || std::string(c.what).find("000") != std::string::npos) {
+            writeText(file, "fire = \"toggle\"\n");
+            chmod(file.c_str(), c.before);
+        }
+        mode_t old = umask(c.umask);
+        SettingsFile f = readSettingsFile(file.string());
+        bool saved = saveSettingsFile(f, changed, error);
+        umask(old);
+        ASSERT_TRUE(saved) << error;
+        EXPECT_EQ(modeOf(file), c.after);
+        EXPECT_EQ(
+            std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
+    }
+
+    // Kept in a repository of dotfiles: the link stays, its target is replaced whole.
+    fs::create_directories(dir / "dotfiles");
+    writeText(dir / "dotfiles/zarko.toml", "fire = \"toggle\"\n");
+    chmod((dir / "dotfiles/zarko.toml").c_str(), 0640);
+    fs::remove(file);
+    fs::create_symlink("../dotfiles/zarko.toml", file);
+    SettingsFile linked = readSettingsFile(file.string());
+    ASSERT_TRUE(saveSettingsFile(linked, changed, error)) << error;
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(readSettingsFile((dir / "dotfiles/zarko.toml").string()).settings, changed);
+    EXPECT_EQ(modeOf(dir / "dotfiles/zarko.toml"), 0640u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "dotfiles"), fs::directory_iterator()), 1);
+
+    // The owner kept, where this process may give files away.
+    if (geteuid() != 0) return;
+    writeText(dir / "dotfiles/zarko.toml", "fire = \"toggle\"\n");
+    ASSERT_EQ(chown((dir / "dotfiles/zarko.toml").c_str(), 4321, 4321), 0);
+    ASSERT_TRUE(saveSettingsFile(readSettingsFile(file.string()), changed, error)) << error;
+    struct stat st {};
+    stat((dir / "dotfiles/zarko.toml").c_str(), &st);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4321u);
+}
+
+// Every row of the settings table: printed and read back, saved and read back, the same.
 TEST_F(SettingsFileTest, EverySettingRoundTripsThroughTheFileAndThroughPrintSettings) {
     Settings s;
     s.window = {true, 1024, 640, SCALING_STRETCH};
@@ -289,16 +416,23 @@ TEST_F(SettingsFileTest, EverySettingRoundTripsThroughTheFileAndThroughPrintSett
     s.controls.keys[ACTION_QUIT] = {};
     s.controls.pad[ACTION_FIRE] = {padAxisControl(PAD_LEFT_TRIGGER, true)};
     s.controls.pad[ACTION_SCREENSHOT] = {PAD_GUIDE};
+    // Each row differs from its default here, so each is seen to come back.
+    for (const SettingRow& row : SETTING_ROWS) {
+        EXPECT_NE(row.print(s), row.print(Settings{})) << row.key;
+        Settings read;
+        EXPECT_TRUE(row.parse(row.print(s), read)) << row.key;
+        EXPECT_EQ(row.print(read), row.print(s)) << row.key;
+    }
     SettingsFile none;
     none.path = file.string();
     std::string error;
     ASSERT_TRUE(saveSettingsFile(none, s, error)) << error;
     SettingsFile back = readSettingsFile(file.string());
-    EXPECT_FALSE(back.damaged) << back.problem;
+    EXPECT_EQ(back.problems, std::vector<std::string>{});
     EXPECT_EQ(back.settings, s);
 
     SettingsFile printed = readWith(settingsText(s));
-    EXPECT_FALSE(printed.damaged) << printed.problem;
+    EXPECT_EQ(printed.problems, std::vector<std::string>{});
     EXPECT_EQ(printed.settings, s);
     EXPECT_EQ(readWith(settingsText(Settings{})).settings, Settings{});
 }
@@ -307,12 +441,12 @@ TEST(SettingsText, AChangeGoesOverTheEntriesAndABadOneIsRefused) {
     const std::string name = "zarko.settings";
     SettingsFile f = settingsFileOfText(name, "future = 3\nscale = \"integer\"\n"
                                               "[keys]\nfire = [\"Z\"]\n");
-    ASSERT_FALSE(f.damaged) << f.problem;
+    ASSERT_EQ(f.problems, std::vector<std::string>{});
     std::string problem;
     auto text = settingsFileTextWith(f, "touch-size = 1.5\n[keys]\nup = [\"W\"]\n", problem);
     ASSERT_TRUE(text) << problem;
     SettingsFile back = settingsFileOfText(name, *text);
-    ASSERT_FALSE(back.damaged) << back.problem;
+    ASSERT_EQ(back.problems, std::vector<std::string>{});
     Settings want = f.settings;
     want.touch.size = 1.5;
     want.controls.keys[ACTION_UP] = {{*keyOfName("W"), 0}};
@@ -330,13 +464,19 @@ TEST(SettingsText, AChangeGoesOverTheEntriesAndABadOneIsRefused) {
         EXPECT_EQ(problem.substr(0, what.size()), what) << change;
     }
 
-    // A damaged text's entries are dropped: the change goes over the defaults.
-    SettingsFile damaged = settingsFileOfText(name, "scale = 3\nfuture = 4\n");
-    ASSERT_TRUE(damaged.damaged);
-    auto over = settingsFileTextWith(damaged, "fire = \"toggle\"", problem);
-    ASSERT_TRUE(over) << problem;
+    // A bad entry of the text stays as it was; a text that does not read is dropped, and the
+    // change goes over the defaults.
     Settings toggled;
     toggled.controls.fire = FIRE_TOGGLE;
+    SettingsFile wrong = settingsFileOfText(name, "scale = 3\nfuture = 4\n");
+    auto over = settingsFileTextWith(wrong, "fire = \"toggle\"", problem);
+    ASSERT_TRUE(over) << problem;
+    EXPECT_EQ(settingsFileOfText(name, *over).settings, toggled);
+    EXPECT_NE(over->find("scale = 3"), std::string::npos) << *over;
+    SettingsFile unread = settingsFileOfText(name, "scale = [\nfuture = 4\n");
+    ASSERT_TRUE(unread.keptAsItWas);
+    over = settingsFileTextWith(unread, "fire = \"toggle\"", problem);
+    ASSERT_TRUE(over) << problem;
     EXPECT_EQ(settingsFileOfText(name, *over).settings, toggled);
     EXPECT_EQ(over->find("future"), std::string::npos) << *over;
 }
@@ -345,7 +485,7 @@ TEST(SettingsText, ThePanelReadsTheSettingsInForceAsJson) {
     SettingsFile f =
         settingsFileOfText("zarko.settings", "fire = \"toggle\"\ntouch-opacity = 0.25\n"
                                              "[keys]\nfire = [\"\\\\\", \"'\"]\n");
-    ASSERT_FALSE(f.damaged) << f.problem;
+    ASSERT_EQ(f.problems, std::vector<std::string>{});
     std::string j = settingsJson(f);
     for (const char* part :
          {R"("problem": "")", R"("scale": "aspect")",
@@ -363,16 +503,19 @@ TEST(PlayerChoices, OnlyWhatThePlayerChangedInTheGameIsKept) {
     Settings file;
     file.window = {false, 800, 600, SCALING_ASPECT};
     file.controls.fire = FIRE_HOLD;
-    WindowChoices started = {true, 1920, 1080, SCALING_WHOLE}; // as the command line asked
+    Settings started = file; // as the command line asked
+    started.window = {true, 1920, 1080, SCALING_WHOLE};
+    started.controls.fire = FIRE_TOGGLE;
     // Nothing changed in the game: the file stays as it is, command line and all.
     EXPECT_EQ(withPlayerChoices(file, started, started), file);
     // F10 pressed: only the scaling is taken over.
-    WindowChoices ended = started;
-    ended.scaling = SCALING_STRETCH;
+    Settings ended = started;
+    ended.window.scaling = SCALING_STRETCH;
     Settings kept = withPlayerChoices(file, started, ended);
     EXPECT_EQ(kept.window, (WindowChoices{false, 800, 600, SCALING_STRETCH}));
+    EXPECT_EQ(kept.controls.fire, FIRE_HOLD);
     // Fullscreen left and the window resized.
-    ended = {false, 1000, 700, SCALING_WHOLE};
+    ended.window = {false, 1000, 700, SCALING_WHOLE};
     EXPECT_EQ(withPlayerChoices(file, started, ended).window,
               (WindowChoices{false, 1000, 700, SCALING_ASPECT}));
 }
@@ -403,11 +546,10 @@ TEST_F(SettingsFileTest, TheGameReportsADamagedFileOnceAndLeavesItAsItWas) {
     readWith(damaged);
     GameRun r = runGame(dir, "--print-settings --fire toggle");
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.err,
-              "zarko: " + file.string() +
-                  ":2: scale: expected \"aspect\", \"integer\" or \"stretch\"; starting with "
-                  "the default settings\n");
-    EXPECT_NE(r.out.find("\nfullscreen = false\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "zarko: " + file.string() +
+                         ":2: scale: expected \"aspect\", \"integer\" or \"stretch\"; it keeps its "
+                         "default\n");
+    EXPECT_NE(r.out.find("\nfullscreen = true\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\nfire = \"toggle\"\n"), std::string::npos) << r.out;
     EXPECT_EQ(readText(file), damaged);
     EXPECT_FALSE(fs::exists(file.string() + ".bad"));
@@ -417,6 +559,19 @@ TEST_F(SettingsFileTest, TheGameReportsADamagedFileOnceAndLeavesItAsItWas) {
     r = runGame(dir, "--config mine.toml --print-settings");
     EXPECT_EQ(r.err, "");
     EXPECT_NE(r.out.find("\nscale = \"stretch\"\n"), std::string::npos) << r.out;
+
+    // Not a file: refused without a hang, the program's end where it was asked for by name.
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    r = runGame(dir, "--config fifo --print-settings");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "zarko: --config " + (dir / "fifo").string() + ": not a regular file\n");
+    fs::remove(file);
+    fs::create_symlink(dir / "fifo", file);
+    r = runGame(dir, "--print-settings");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "zarko: " + file.string() +
+                         ": not a regular file; starting with the default settings\n");
 
     r = runGame(dir, "--size 1x1");
     EXPECT_EQ(r.exitCode, 2);

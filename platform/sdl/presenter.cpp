@@ -9,8 +9,8 @@
 
 Presenter::Presenter(const char* prog, SdlPlatform& platform, GameWindow& w,
                      const WindowSetup& options)
-    : p(platform), window(w), input(options.bindings, platform.keyBytes), follower(w, options),
-      notes(prog, options) {}
+    : p(platform), window(w), input(options.settings.controls, platform.keyBytes),
+      follower(w, options), notes(prog, options) {}
 
 void Presenter::takeFrame() {
     if (const PublishedFrame* f = p.mailbox.take()) {

@@ -75,8 +75,20 @@ bool openSession(const char* prog, const WindowSetup& options, Session& s) {
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     watchForDisplayLoss(prog);
     GameWindow& window = *s.window;
-    if (!window.open("zarko", options.window.width, options.window.height,
-                     options.pacing != PACING_VRR)) {
+    const WindowChoices& asked = options.settings.window;
+    int width = asked.width, height = asked.height;
+    // Larger than the display, the window's title bar would be off the screen. A size the
+    // player chose is told; the default one fits a small display silently.
+    if (SDL_Rect area{}; SDL_GetDisplayUsableBounds(0, &area) == 0 && area.w > 0 && area.h > 0) {
+        fitWindowInto(width, height, area.w, area.h);
+        bool players =
+            asked.width != WindowChoices{}.width || asked.height != WindowChoices{}.height;
+        if ((width != asked.width || height != asked.height) && players)
+            std::fprintf(stderr,
+                         "%s: the window of %dx%d is fitted into the display's %dx%d: %dx%d\n",
+                         prog, asked.width, asked.height, area.w, area.h, width, height);
+    }
+    if (!window.open("zarko", width, height, options.settings.pacing != PACING_VRR)) {
         std::fprintf(stderr, "%s: cannot open a window: %s\n", prog,
                      window.error.empty() ? SDL_GetError() : window.error.c_str());
         window.close();
@@ -84,13 +96,13 @@ bool openSession(const char* prog, const WindowSetup& options, Session& s) {
         return false;
     }
     s.displayHz = window.refreshRate();
-    s.plan = planPacing(options.pacing, s.displayHz);
+    s.plan = planPacing(options.settings.pacing, s.displayHz);
     s.platform = std::make_unique<SdlPlatform>(s.plan.gamePeriod);
     s.platform->unpaced = options.unpaced;
     if (options.iconWidth > 0 && options.iconHeight > 0 &&
         options.iconRgba.size() == size_t(options.iconWidth) * size_t(options.iconHeight) * 4)
         window.setIcon(options.iconRgba.data(), options.iconWidth, options.iconHeight);
-    window.scaling = options.window.scaling;
+    window.scaling = options.settings.window.scaling;
     // Keys typed into the window are keys, never text for an input method.
     SDL_StopTextInput();
     SDL_PumpEvents();

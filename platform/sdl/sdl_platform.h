@@ -10,6 +10,7 @@
 #include "host/keepers.h"
 #include "host/notes.h"
 #include "host/pacing.h"
+#include "host/player_settings.h"
 #include "host/scaling.h"
 #include "host/screenshot.h"
 #include "host/window_choices.h"
@@ -25,15 +26,12 @@ struct WindowSetup {
     // The window's icon, iconWidth x iconHeight RGBA bytes; empty: the window system's own.
     std::vector<uint8_t> iconRgba;
     int iconWidth = 0, iconHeight = 0;
-    WindowChoices window;
-    // Which keys and pad controls do what, and the fire mode.
-    Bindings bindings = defaultBindings();
+    // The player's: the window, which keys and pad controls do what and the fire mode, the
+    // pacing, the fullscreen mode.
+    Settings settings;
     // Draws the notes shown over the picture (scaling mode, screenshot, "PAUSED"); without it
     // no note is shown.
     NoteDrawer drawNote = nullptr;
-    PacingMode pacing = PACING_RETRACE;
-    // Fullscreen asks the display for its mode nearest 70 Hz instead of covering the desktop.
-    bool exclusiveFullscreen = false;
     // One line of frame figures on stderr at the end (statsLine in pacing.h).
     bool stats = false;
     // The retrace wait returns at once: the game runs as fast as game and presenter can (a

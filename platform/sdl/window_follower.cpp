@@ -4,8 +4,9 @@
 #include "platform/sdl/frame_mailbox.h"
 
 WindowFollower::WindowFollower(GameWindow& w, const WindowSetup& options)
-    : window(w), exclusiveFullscreen(options.exclusiveFullscreen), choices(options.window),
-      wantFullscreen(options.window.fullscreen), pointerMovedNs(steadyNowNs()) {}
+    : window(w), exclusiveFullscreen(options.settings.exclusiveFullscreen),
+      choices(options.settings.window), wantFullscreen(options.settings.window.fullscreen),
+      pointerMovedNs(steadyNowNs()) {}
 
 uint8_t WindowFollower::onWindowEvent(const SDL_WindowEvent& w) {
     focus.onWindowEvent(w.event);
@@ -28,8 +29,8 @@ uint8_t WindowFollower::onWindowEvent(const SDL_WindowEvent& w) {
         return FOLLOW_CLOSE;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         if (!window.fullscreen()) {
-            choices.width = w.data1;
-            choices.height = w.data2;
+            choices.width = keptWindowSide(w.data1, MIN_WINDOW_WIDTH);
+            choices.height = keptWindowSide(w.data2, MIN_WINDOW_HEIGHT);
         }
         fullscreenSettlesNs = 0;
         window.exposed();
