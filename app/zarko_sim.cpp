@@ -162,14 +162,14 @@ struct Outputs {
     }
 };
 
-int simulate(SimCommandLine& o) {
-    Demo scripted, demo;
+// The inputs read and checked, the outputs opened as temporaries, the data folder entered:
+// nothing is written before all of it has worked.
+void prepare(const SimCommandLine& o, Demo& scripted, Demo& demo, Outputs& out) {
     if (!o.keys.empty()) scripted = readDemoOrKeys(o.keys, DemoKind::KeyScript);
     if (!o.play.empty()) demo = readDemoOrKeys(o.play, DemoKind::Demo);
     refuseOverlaps(o);
     if (!o.record.empty() && ::access(o.record.c_str(), F_OK) == 0)
         throw SetupError("--record " + o.record + ": exists; a demo never replaces a file");
-    Outputs out;
     if (!o.record.empty()) out.demo.emplace(o.record);
     if (!o.png.empty()) {
         out.pngFolder = openPngFolder(o.png);
@@ -184,33 +184,78 @@ int simulate(SimCommandLine& o) {
     setMissingDataHint("the game looked for its data files in " +
                        std::filesystem::current_path(ec).string() +
                        " (--data DIR names another folder)");
+}
 
-    bool playing = !o.play.empty();
-    HeadlessPlatform p(playing ? demo.clockStart : o.clock, playing ? demo.seed : o.seed);
-    for (const KeyEvent& e : scripted.keys) p.queueKeyBytes(e.frame, e.bytes);
-    if (o.weave)
-        for (const KeyEvent& e : weavingFlight(o.frames)) p.queueKeyBytes(e.frame, e.bytes);
-    std::optional<RandomKeys> randomKeys;
-    if (o.randomKeys) {
-        randomKeys.emplace(*o.randomKeys);
-        p.queueKeyBytes(1, randomKeys->nextFrame());
+// One run of the game on the headless backend: its keys, what it is played in front of (the
+// demo's player or the recorder), and what each shown frame writes.
+struct Simulation {
+    Simulation(const SimCommandLine& command, const Demo& scripted, const Demo& played,
+               Outputs& outputs)
+        : o(command), demo(played), out(outputs),
+          p(playing() ? played.clockStart : command.clock, playing() ? played.seed : command.seed) {
+        for (const KeyEvent& e : scripted.keys) p.queueKeyBytes(e.frame, e.bytes);
+        if (o.weave)
+            for (const KeyEvent& e : weavingFlight(o.frames)) p.queueKeyBytes(e.frame, e.bytes);
+        if (o.randomKeys) {
+            randomKeys.emplace(*o.randomKeys);
+            p.queueKeyBytes(1, randomKeys->nextFrame());
+        }
+        if (!playing()) p.queueKeyBytes(o.frames, namedKeyBytes("esc", true));
+        // The game sees the demo's player or the recorder in front of the backend, or the
+        // backend.
+        if (playing()) installed = &demoPlayer.emplace(p, demo);
+        if (out.demo) installed = &recorder.emplace(p, o.clock);
+        p.onFrameShown = [this] { frameShown(); };
     }
-    if (!playing) p.queueKeyBytes(o.frames, namedKeyBytes("esc", true));
-    // The game sees the demo's player or the recorder in front of the backend, or the backend.
+
+    bool playing() const { return !o.play.empty(); }
+
+    // The game's exit code; secs receives how long the game ran.
+    int run(double& secs) {
+        auto start = std::chrono::steady_clock::now();
+        int rc = runHeadless(p, [&] { return runGameOn(PROG, *installed); });
+        secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return rc;
+    }
+
+    // After the run: a broken invariant, the map of a run without frames, the recorded demo.
+    int settle(int rc) {
+        if (!violation.empty()) {
+            printProblem(PROG, "frame " + std::to_string(violationFrame) + ": " + violation);
+            rc = rc ? rc : 1;
+        }
+        // A run that ended before its first frame has no map to keep.
+        if (out.map && !mapWritten) out.map->discard(), out.map.reset();
+        if (recorder) {
+            Demo recorded = recorder->demo();
+            if (recorded.lastFrame == 0) {
+                out.demo->discard(), out.demo.reset();
+            } else {
+                out.demo->write(writeDemo(recorded));
+            }
+        }
+        return rc;
+    }
+
+    const SimCommandLine& o;
+    const Demo& demo;
+    Outputs& out;
+    HeadlessPlatform p;
+    std::optional<RandomKeys> randomKeys;
     std::optional<DemoPlayer> demoPlayer;
     std::optional<DemoRecorder> recorder;
     Platform* installed = &p;
-    if (playing) installed = &demoPlayer.emplace(p, demo);
-    if (out.demo) installed = &recorder.emplace(p, o.clock);
-    // A demo's listed clock readings are what the frame saw, not the backend's virtual clock.
-    auto shownTime = [&] {
-        return demoPlayer && demo.clockRecorded ? demoPlayer->lastClockReading() : p.timeOfDay();
-    };
-
     std::string violation;
     long violationFrame = 0;
     bool mapWritten = false;
-    p.onFrameShown = [&] {
+
+  private:
+    // A demo's listed clock readings are what the frame saw, not the backend's virtual clock.
+    float shownTime() {
+        return demoPlayer && demo.clockRecorded ? demoPlayer->lastClockReading() : p.timeOfDay();
+    }
+
+    void frameShown() {
         long frame = p.framesShown;
         if (randomKeys)
             if (std::vector<uint8_t> bytes = randomKeys->nextFrame(); !bytes.empty())
@@ -230,46 +275,25 @@ int simulate(SimCommandLine& o) {
             violationFrame = frame;
         }
         if (out.state) out.state->write(stateLine(frame, shownTime(), p.display.data()) + '\n');
-        if (!o.png.empty() && (frame - 1) % o.pngEvery == 0) {
-            std::array<uint8_t, 768> pal;
-            p.dac.snapshot(pal);
-            char name[32];
-            std::snprintf(name, sizeof name, "frame-%06ld.png", frame);
-            WholeFile& f = out.frames.emplace_back(out.pngFolder, out.pngTemporaries, name,
-                                                   o.png + "/" + name);
-            std::string why =
-                writeIndexedPngTo(f.stream(), p.display.data(), SCREEN_WIDTH, SCREEN_HEIGHT, pal);
-            if (!why.empty()) throw OutputError(f.path() + ": " + why);
-            f.finish(false); // synced all at once before they are committed
-        }
-    };
+        if (!o.png.empty() && (frame - 1) % o.pngEvery == 0) writeFrame(frame);
+    }
 
-    auto start = std::chrono::steady_clock::now();
-    int rc = runHeadless(p, [&] { return runGameOn(PROG, *installed); });
-    double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!violation.empty()) {
-        printProblem(PROG, "frame " + std::to_string(violationFrame) + ": " + violation);
-        rc = rc ? rc : 1;
+    void writeFrame(long frame) {
+        std::array<uint8_t, 768> pal;
+        p.dac.snapshot(pal);
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06ld.png", frame);
+        WholeFile& f =
+            out.frames.emplace_back(out.pngFolder, out.pngTemporaries, name, o.png + "/" + name);
+        std::string why =
+            writeIndexedPngTo(f.stream(), p.display.data(), SCREEN_WIDTH, SCREEN_HEIGHT, pal);
+        if (!why.empty()) throw OutputError(f.path() + ": " + why);
+        f.finish(false); // synced all at once before they are committed
     }
-    // A run that ended before its first frame has no map to keep.
-    if (out.map && !mapWritten) out.map->discard(), out.map.reset();
-    if (recorder) {
-        Demo recorded = recorder->demo();
-        if (recorded.lastFrame == 0) {
-            out.demo->discard(), out.demo.reset();
-        } else {
-            out.demo->write(writeDemo(recorded));
-        }
-    }
-    // A demo that differs still leaves its --state and --png outputs, to see where it went.
-    std::optional<DemoOutcome> played;
-    if (demoPlayer) {
-        printMadeBy(demo);
-        played = demoPlayer->outcome();
-    }
-    bool differs = played && played->differsAt != 0;
-    if (differs) printProblem(PROG, o.play + ": " + played->differenceLine());
-    if (int sig = pendingQuitSignal(); sig && rc == 0) rc = 128 + sig;
+};
+
+// The outputs put in place after the lines that read as success, or all left unwritten.
+int deliver(Outputs& out, int rc, bool differs, const std::string& successLines) {
     if (rc == 1) {
         out.discard();
         return rc;
@@ -278,11 +302,7 @@ int simulate(SimCommandLine& o) {
         out.finish();
         // The lines that read as success only for a run that succeeded, before the outputs
         // take their names: a stdout that cannot take them leaves the folders as they were.
-        if (rc == 0 && !differs) {
-            std::printf("sim: %ld frames in %.3f s (%.0f frames/s)\n", p.framesShown, secs,
-                        secs > 0 ? double(p.framesShown) / secs : 0.0);
-            if (played) std::printf("%s\n", played->equalLine().c_str());
-        }
+        if (rc == 0 && !differs) std::fputs(successLines.c_str(), stdout);
         if (!stdoutWritten(PROG)) {
             out.discard();
             return 1;
@@ -294,6 +314,30 @@ int simulate(SimCommandLine& o) {
         return 1;
     }
     return rc == 0 && differs ? 1 : rc;
+}
+
+int simulate(SimCommandLine& o) {
+    Demo scripted, demo;
+    Outputs out;
+    prepare(o, scripted, demo, out);
+    Simulation sim(o, scripted, demo, out);
+    double secs = 0;
+    int rc = sim.settle(sim.run(secs));
+    // A demo that differs still leaves its --state and --png outputs, to see where it went.
+    std::optional<DemoOutcome> played;
+    if (sim.demoPlayer) {
+        printMadeBy(demo);
+        played = sim.demoPlayer->outcome();
+    }
+    bool differs = played && played->differsAt != 0;
+    if (differs) printProblem(PROG, o.play + ": " + played->differenceLine());
+    if (int sig = pendingQuitSignal(); sig && rc == 0) rc = 128 + sig;
+    char line[96];
+    std::snprintf(line, sizeof line, "sim: %ld frames in %.3f s (%.0f frames/s)\n",
+                  sim.p.framesShown, secs, secs > 0 ? double(sim.p.framesShown) / secs : 0.0);
+    std::string lines = line;
+    if (played) lines += played->equalLine() + "\n";
+    return deliver(out, rc, differs, lines);
 }
 } // namespace
 
