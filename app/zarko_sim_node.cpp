@@ -13,8 +13,7 @@
 
 #include "demo/demo_io.h"
 #include "demo/demo_player.h"
-#include "game/startup.h"
-#include "output/leave.h"
+#include "demo/game_run.h"
 #include "platform/headless/headless.h"
 #include "platform/problem_line.h"
 
@@ -50,16 +49,13 @@ int main(int argc, char** argv) {
     }
     HeadlessPlatform p(demo.clockStart, demo.seed);
     DemoPlayer player(p, demo);
-    installPlatform(&player);
-    int rc = runGuarded(PROG, runZarko);
-    installPlatform(nullptr);
+    int rc = runHeadless(p, [&] { return runGameOn(PROG, player); });
     DemoOutcome played = player.outcome();
     printMadeBy(demo);
     if (played.differsAt != 0) {
         printProblem(PROG, play + ": " + played.differenceLine());
         return rc ? rc : 1;
     }
-    std::printf("demo: %ld frames, %ld checkpoints equal\n", played.frames,
-                played.checkpointsEqual);
+    std::printf("%s\n", played.equalLine().c_str());
     return rc;
 }
