@@ -88,17 +88,14 @@ std::string problemWith(Kind kind, const std::string& value) {
     switch (kind) {
     case Kind::Flag:
         return truthWord(value) ? "" : "'" + value + "' is not true or false";
-    case Kind::Count: {
-        auto n = wholeNumberOf(value);
-        return n && *n >= 1 && *n <= std::numeric_limits<int32_t>::max()
-                   ? ""
-                   : "'" + value + "' is not a whole number from 1 to 2147483647";
-    }
+    case Kind::Count:
     case Kind::Verbosity: {
+        long least = kind == Kind::Count ? 1 : 0;
         auto n = wholeNumberOf(value);
-        return n && *n >= 0 && *n <= std::numeric_limits<int32_t>::max()
+        return n && *n >= least && *n <= std::numeric_limits<int32_t>::max()
                    ? ""
-                   : "'" + value + "' is not a whole number from 0 to 2147483647";
+                   : "'" + value + "' is not a whole number from " + std::to_string(least) +
+                         " to 2147483647";
     }
     case Kind::Seconds: {
         double s = 0;

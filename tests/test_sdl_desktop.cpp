@@ -156,6 +156,20 @@ struct Started {
         }
         if (!folder.empty()) fs::remove_all(folder);
     }
+    // An X server of the desktop's size, a folder, and this test's connection to the server,
+    // whose name goes to displayName; false when there is no Xvfb. The caller checks the
+    // folder and the connection.
+    bool serve(Desktop& x, const char* folderPrefix, std::string& displayName) {
+        std::string screen = std::to_string(SCREEN_W) + "x" + std::to_string(SCREEN_H) + "x24";
+        server = startXServer(displayName, screen.c_str());
+        if (server < 0) return false;
+        std::string tmpl =
+            (fs::temp_directory_path() / (std::string(folderPrefix) + "-XXXXXX")).string();
+        if (mkdtemp(tmpl.data())) folder = tmpl;
+        x.d = display = XOpenDisplay(displayName.c_str());
+        XSetErrorHandler(ignoreError);
+        return true;
+    }
     // The game's wait status once it has ended within limit; -1 if it has not.
     int gameEndedWithin(milliseconds limit) {
         int status = 0;
@@ -169,18 +183,12 @@ struct Started {
 TEST(SdlDesktop, UnmappedMappedFullscreenTwiceAndABurstOfFullscreenPressesThenEscape) {
     if (!fs::exists(ZARKO_BUILD_DIR "/zarko")) GTEST_SKIP() << "no windowed game in this build";
     Started started;
-    std::string display;
-    std::string screen = std::to_string(SCREEN_W) + "x" + std::to_string(SCREEN_H) + "x24";
-    started.server = startXServer(display, screen.c_str());
-    if (started.server < 0) GTEST_SKIP() << "no Xvfb to play on";
-    std::string tmpl = (fs::temp_directory_path() / "zarko-desktop-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    started.folder = tmpl;
-    started.game = startGame(display, tmpl);
     Desktop x;
-    x.d = started.display = XOpenDisplay(display.c_str());
+    std::string display;
+    if (!started.serve(x, "zarko-desktop", display)) GTEST_SKIP() << "no Xvfb to play on";
+    ASSERT_FALSE(started.folder.empty());
     ASSERT_NE(x.d, nullptr) << display;
-    XSetErrorHandler(ignoreError);
+    started.game = startGame(display, started.folder);
     // Under load the game may take long to start: every wait below is for its condition, with
     // a bound far above what it takes.
     ASSERT_TRUE(within(seconds(60), [&] { return x.find() && x.viewable(); }));
@@ -272,19 +280,13 @@ bool saysWithin(const fs::path& errFile, const std::string& text, milliseconds l
 TEST(SdlDesktop, EachWindowedMistakeIsOneLineAndLeavesTheFoldersAsTheyWere) {
     if (!fs::exists(ZARKO_BUILD_DIR "/zarko")) GTEST_SKIP() << "no windowed game in this build";
     Started started;
-    std::string display;
-    std::string screen = std::to_string(SCREEN_W) + "x" + std::to_string(SCREEN_H) + "x24";
-    started.server = startXServer(display, screen.c_str());
-    if (started.server < 0) GTEST_SKIP() << "no Xvfb to play on";
-    std::string tmpl = (fs::temp_directory_path() / "zarko-windowed-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    started.folder = tmpl;
-    fs::path root = fs::path(tmpl) / "run", cache = fs::path(tmpl) / "cache",
-             errFile = fs::path(tmpl) / "stderr.txt";
     Desktop x;
-    x.d = started.display = XOpenDisplay(display.c_str());
+    std::string display;
+    if (!started.serve(x, "zarko-windowed", display)) GTEST_SKIP() << "no Xvfb to play on";
+    ASSERT_FALSE(started.folder.empty());
     ASSERT_NE(x.d, nullptr) << display;
-    XSetErrorHandler(ignoreError);
+    fs::path root = fs::path(started.folder) / "run", cache = fs::path(started.folder) / "cache",
+             errFile = fs::path(started.folder) / "stderr.txt";
 
     auto shot = [&](Desktop& d) {
         d.hold(XK_F12);
