@@ -118,97 +118,100 @@ struct Reading {
     }
 };
 
+// One entry of [keys] or [pad] as read: the names it gives, and the same names as this version
+// writes them, for the comparisons.
+struct BindingEntry {
+    std::string entry; // "keys.fire"
+    int action;
+    std::vector<std::string> names, canonical;
+    std::vector<const toml::node*> nodes; // each name's, for its line
+    const toml::node* nodeOf(const std::string& name) const {
+        return nodes[std::size_t(std::find(names.begin(), names.end(), name) - names.begin())];
+    }
+};
+
+// The table's entries in the file's order, which toml++ does not keep (for the messages' order).
+std::vector<std::pair<std::string_view, const toml::node*>> inFileOrder(const toml::table& t) {
+    std::vector<std::pair<std::string_view, const toml::node*>> entries;
+    for (auto&& [key, value] : t) entries.emplace_back(key.str(), &value);
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return a.second->source().begin < b.second->source().begin;
+    });
+    return entries;
+}
+
+// An entry's names, or nullopt when it is bad (said in r).
+std::optional<BindingEntry> readBindingEntry(const BindingTable& table, std::string_view key,
+                                             const toml::node& value, int action, Reading& r) {
+    BindingEntry e{std::string(table.name) + "." + std::string(key), action, {}, {}, {}};
+    if (const toml::array* list = value.as_array())
+        for (const toml::node& n : *list) e.nodes.push_back(&n);
+    else
+        e.nodes.push_back(&value);
+    for (const toml::node* n : e.nodes) {
+        if (!n->is_string()) {
+            r.bad(e.entry, lineOf(*n), e.entry + ": expected an array of " + table.kind + " names");
+            return std::nullopt;
+        }
+        e.names.push_back(n->as_string()->get());
+    }
+    Settings scratch;
+    std::string wrong;
+    if (!table.bind(scratch, action, e.names, wrong)) {
+        r.bad(e.entry, lineOf(*e.nodeOf(wrong)),
+              e.entry + ": \"" + wrong + "\" names no " + table.kind +
+                  " (zarko --list-keys lists them)");
+        return std::nullopt;
+    }
+    e.canonical = table.names(scratch, action);
+    return e;
+}
+
+// The name of e that another entry gives too, and that entry's action.
+std::optional<std::pair<std::string, int>> clashOf(const BindingEntry& e,
+                                                   const std::vector<BindingEntry>& read) {
+    for (std::size_t i = 0; i < e.canonical.size(); ++i)
+        for (const BindingEntry& other : read)
+            if (other.action != e.action &&
+                std::count(other.canonical.begin(), other.canonical.end(), e.canonical[i]))
+                return std::pair(e.names[i], other.action);
+    return std::nullopt;
+}
+
 // One of [keys] and [pad]: an action the file binds takes its names from the actions left at
-// their defaults. A bad entry keeps its action's defaults.
+// their defaults. A bad entry keeps its action's defaults; a name two entries give makes both
+// bad, whichever order the file has them in.
 void readBindings(const toml::table& root, const BindingTable& table, Reading& r) {
     const toml::node* node = root.get(table.name);
     if (!node) return;
     const toml::table* entries = node->as_table();
     if (!entries)
         return r.bad(table.name, lineOf(*node), std::string(table.name) + " is not a table");
+    std::vector<BindingEntry> read;
+    for (auto [key, value] : inFileOrder(*entries))
+        if (std::optional<int> action = actionOfName(key)) // else a newer version's: kept
+            if (auto e = readBindingEntry(table, key, *value, *action, r)) read.push_back(*e);
     std::array<std::optional<std::vector<std::string>>, ACTION_COUNT> given;
-    Settings scratch;
-    struct Entry {
-        std::string entry;
-        int action;
-        std::vector<std::string> names, canonical; // as given, and as this version writes them
-        std::vector<const toml::node*> nodes;
-    };
-    std::vector<Entry> read;
-    // In the file's order, which toml++ does not keep, for the order of the messages.
-    std::vector<std::pair<std::string_view, const toml::node*>> inOrder;
-    for (auto&& [key, value] : *entries) inOrder.emplace_back(key.str(), &value);
-    std::sort(inOrder.begin(), inOrder.end(), [](const auto& a, const auto& b) {
-        return a.second->source().begin < b.second->source().begin;
-    });
-    for (auto [key, entryNode] : inOrder) {
-        const toml::node& value = *entryNode;
-        std::optional<int> action = actionOfName(key);
-        if (!action) continue; // a newer version's action: kept, not used
-        std::string entry = std::string(table.name) + "." + std::string(key);
-        std::vector<const toml::node*> nodes;
-        if (const toml::array* list = value.as_array())
-            for (const toml::node& n : *list) nodes.push_back(&n);
+    for (const BindingEntry& e : read) {
+        if (auto clash = clashOf(e, read))
+            r.bad(e.entry, lineOf(*e.nodeOf(clash->first)),
+                  e.entry + ": \"" + clash->first + "\" is bound to " + actionName(clash->second) +
+                      " too");
         else
-            nodes.push_back(&value);
-        std::vector<std::string> names;
-        const toml::node* wrongType = nullptr;
-        for (const toml::node* n : nodes)
-            if (n->is_string())
-                names.push_back(n->as_string()->get());
-            else if (!wrongType)
-                wrongType = n;
-        if (wrongType) {
-            r.bad(entry, lineOf(*wrongType),
-                  entry + ": expected an array of " + table.kind + " names");
-            continue;
-        }
-        std::string wrong;
-        if (!table.bind(scratch, *action, names, wrong)) {
-            const toml::node* at =
-                nodes[std::size_t(std::find(names.begin(), names.end(), wrong) - names.begin())];
-            r.bad(entry, lineOf(*at),
-                  entry + ": \"" + wrong + "\" names no " + table.kind +
-                      " (zarko --list-keys lists them)");
-            continue;
-        }
-        read.push_back({entry, *action, names, table.names(scratch, *action), nodes});
-    }
-    // A name two entries give: both are wrong, whichever order the file has them in.
-    for (const Entry& e : read) {
-        std::string clash;
-        int clashWith = 0;
-        for (std::size_t i = 0; i < e.canonical.size() && clash.empty(); ++i)
-            for (const Entry& other : read)
-                if (other.action != e.action &&
-                    std::count(other.canonical.begin(), other.canonical.end(), e.canonical[i])) {
-                    clash = e.names[i];
-                    clashWith = other.action;
-                    break;
-                }
-        if (clash.empty()) {
             given[std::size_t(e.action)] = e.canonical;
-            continue;
-        }
-        const toml::node* at = e.nodes[std::size_t(
-            std::find(e.names.begin(), e.names.end(), clash) - e.names.begin())];
-        r.bad(e.entry, lineOf(*at),
-              e.entry + ": \"" + clash + "\" is bound to " + actionName(clashWith) + " too");
     }
     Settings& s = r.file.settings;
     std::string unused;
     for (int a = 0; a < ACTION_COUNT; ++a) {
-        if (given[std::size_t(a)]) continue;
-        std::vector<std::string> defaults = table.names(s, a);
-        std::erase_if(defaults, [&](const std::string& name) {
-            for (const auto& g : given)
-                if (g && std::count(g->begin(), g->end(), name)) return true;
-            return false;
-        });
-        table.bind(s, a, defaults, unused);
+        std::vector<std::string> names = given[std::size_t(a)].value_or(table.names(s, a));
+        if (!given[std::size_t(a)])
+            std::erase_if(names, [&](const std::string& name) {
+                for (const auto& g : given)
+                    if (g && std::count(g->begin(), g->end(), name)) return true;
+                return false;
+            });
+        table.bind(s, a, names, unused);
     }
-    for (int a = 0; a < ACTION_COUNT; ++a)
-        if (given[std::size_t(a)]) table.bind(s, a, *given[std::size_t(a)], unused);
 }
 
 bool isBad(const SettingsFile& file, const std::string& entry) {
