@@ -37,11 +37,10 @@ std::string lines(const std::vector<std::string>& names) {
 }
 } // namespace
 
-std::optional<int> readGameCommandLine(int argc, char** argv, GameCommandLine& l) {
-    CLI::App app("The game in a window. Settings are read from "
-                 "$XDG_CONFIG_HOME/zarko/settings.toml (or --config FILE); what the command line "
-                 "gives holds for this run only.",
-                 "zarko");
+namespace {
+// The options of the settings that have one, from the table: each value given is kept with its
+// row, for withCommandLine.
+void addSettingOptions(CLI::App& app, GameCommandLine& l) {
     for (const SettingRow& row : SETTING_ROWS) {
         if (!row.flag) continue;
         const SettingRow* r = &row;
@@ -73,6 +72,15 @@ std::optional<int> readGameCommandLine(int argc, char** argv, GameCommandLine& l
                 return r->parse(v, scratch);
             }));
     }
+}
+} // namespace
+
+std::optional<int> readGameCommandLine(int argc, char** argv, GameCommandLine& l) {
+    CLI::App app("The game in a window. Settings are read from "
+                 "$XDG_CONFIG_HOME/zarko/settings.toml (or --config FILE); what the command line "
+                 "gives holds for this run only.",
+                 "zarko");
+    addSettingOptions(app, l);
     app.add_flag("--stats", l.stats,
                  "at the end print one line of frame figures on stderr: made, shown, dropped, "
                  "doubled, the interval between shown frames, the CPU used");
