@@ -4,8 +4,9 @@
 # Under CI (CI set) or with --full it first checks that every source file is formatted, runs
 # clang-tidy (.clang-tidy) over the build before the suite, and after the suite runs the page's
 # browser tests (./web.sh test), runs the portable tests built for s390x under qemu, plays every
-# demo on every machine the game builds for (scripts/check-everywhere.sh), fuzzes each loader
-# for 30 seconds and runs the suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# demo on every machine the game builds for (scripts/check-everywhere.sh), runs the portable
+# tests of that Windows build under wine, fuzzes each loader for 30 seconds and runs the suite
+# again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh all
@@ -24,6 +25,7 @@ if [ -n "$full" ]; then
   ./scripts/build-cross.sh s390x
   ctest --test-dir build-s390x -L portable --output-on-failure -j "$jobs"
   ./scripts/check-everywhere.sh
+  ctest --test-dir build-win -L portable --output-on-failure -j "$jobs"
   ./scripts/fuzz.sh 30
   cmake --preset sanitize >/dev/null
   cmake --build build-sanitize -j "$jobs"

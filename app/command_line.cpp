@@ -58,6 +58,8 @@ std::optional<int> parseCommandLine(CLI::App& app, const char* prog, int argc, c
     app.set_version_flag("--version", std::string(prog) + " " + ZARKO_VERSION,
                          "print the version and end");
     app.set_help_flag("-h,--help", "print this help and end");
+    // On Windows CLI11 would read "/name" as an option: a path is a path on every system.
+    app.allow_windows_style_options(false);
     try {
         app.parse(argc, argv);
         return std::nullopt;

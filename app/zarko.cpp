@@ -85,7 +85,7 @@ bool keepPlayerChoices(const SettingsFile& file, const Settings& started,
 
 int main(int argc, char** argv) {
     // A write past the file-size limit fails like a full disk instead of killing the game.
-    reportFileSizeLimitAsError();
+    reportWriteFailuresAsErrors();
     GameCommandLine line;
     if (std::optional<int> code = readGameCommandLine(argc, argv, line)) return *code;
     if (line.listKeys) {

@@ -4,7 +4,6 @@
 // as it was, a run ended by a quit signal keeps its outputs up to the last whole frame.
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -33,7 +32,6 @@
 #include "output/png_file.h"
 #include "output/whole_file.h"
 #include "platform/headless/headless.h"
-#include "platform/held_temporary.h"
 #include "platform/problem_line.h"
 #include "platform/quit_signal.h"
 
@@ -112,35 +110,21 @@ void refuseOverlaps(const SimCommandLine& o) {
     }
 }
 
-// The frames' folder, held open so that they land in it after the run moves into --data.
-int openPngFolder(const std::string& dir) {
-    int fd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) throw SetupError("--png " + dir + ": " + systemReason(errno));
-    return fd;
-}
-
 // What the run writes, held as temporary files until the end. The frames wait in one held
 // temporary folder inside theirs.
 struct Outputs {
     std::optional<WholeFile> state, map, demo;
-    int pngFolder = -1, pngTemporaries = -1;
-    std::string pngTemporariesName;
+    // Held so that the frames land in it after the run moves into --data.
+    std::optional<OutputFolder> pngFolder;
     std::vector<WholeFile> frames;
 
-    ~Outputs() {
-        frames.clear();
-        if (pngTemporaries >= 0) {
-            unlinkat(pngFolder, pngTemporariesName.c_str(), AT_REMOVEDIR);
-            ::close(pngTemporaries);
-        }
-        if (pngFolder >= 0) ::close(pngFolder);
-    }
+    ~Outputs() { frames.clear(); }
 
     // Puts everything on the disk under its temporary name.
     void finish() {
         for (std::optional<WholeFile>* f : {&demo, &state, &map})
             if (*f) (*f)->finish();
-        if (!frames.empty()) syncFolder(pngFolder, frames.front().path());
+        if (!frames.empty()) pngFolder->sync(frames.front().path());
     }
     // Then gives each its name; a failure leaves the rest unwritten. A demo never replaces a
     // file, not even one that appeared during the run.
@@ -172,10 +156,9 @@ void prepare(const SimCommandLine& o, Demo& scripted, Demo& demo, Outputs& out) 
         throw SetupError("--record " + o.record + ": exists; a demo never replaces a file");
     if (!o.record.empty()) out.demo.emplace(o.record);
     if (!o.png.empty()) {
-        out.pngFolder = openPngFolder(o.png);
-        out.pngTemporaries =
-            createHeldTemporaryFolder(out.pngFolder, "frames", out.pngTemporariesName);
-        if (out.pngTemporaries < 0) throw SetupError("--png " + o.png + ": " + systemReason(errno));
+        try {
+            out.pngFolder.emplace(o.png, "frames");
+        } catch (const OutputError& e) { throw SetupError(std::string("--png ") + e.what()); }
     }
     if (!o.state.empty()) out.state.emplace(o.state);
     if (!o.map.empty()) out.map.emplace(o.map);
@@ -283,8 +266,7 @@ struct Simulation {
         p.dac.snapshot(pal);
         char name[32];
         std::snprintf(name, sizeof name, "frame-%06ld.png", frame);
-        WholeFile& f =
-            out.frames.emplace_back(out.pngFolder, out.pngTemporaries, name, o.png + "/" + name);
+        WholeFile& f = out.frames.emplace_back(*out.pngFolder, name, o.png + "/" + name);
         std::string why =
             writeIndexedPngTo(f.stream(), p.display.data(), SCREEN_WIDTH, SCREEN_HEIGHT, pal);
         if (!why.empty()) throw OutputError(f.path() + ": " + why);
@@ -347,8 +329,7 @@ int main(int argc, char** argv) {
     // Quit signals only mark themselves from here on, so every way out puts the outputs right;
     // a closed pipe or the file-size limit is a write error like any other.
     installQuitSignals();
-    std::signal(SIGPIPE, SIG_IGN);
-    reportFileSizeLimitAsError();
+    reportWriteFailuresAsErrors();
     try {
         return simulate(o);
     } catch (const SetupError& e) { printProblem(PROG, e.what()); } catch (const OutputError& e) {

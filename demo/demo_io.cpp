@@ -3,9 +3,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "output/input_file.h"
 
 bool readDemo(std::FILE* in, Demo& out, DemoError& error) {
     DemoReader reader;
@@ -32,35 +31,12 @@ bool readDemo(std::FILE* in, Demo& out, DemoError& error) {
     return reader.finish(out, error);
 }
 
-namespace {
-std::FILE* openRegular(const std::string& path, std::string& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        error = path + ": " + std::strerror(errno);
-        return nullptr;
-    }
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        error = path + ": not a regular file";
-        return nullptr;
-    }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    std::FILE* in = fdopen(fd, "rb");
-    if (!in) {
-        error = path + ": " + std::strerror(errno);
-        ::close(fd);
-    }
-    return in;
-}
-} // namespace
-
 bool loadDemoFile(const std::string& path, DemoKind kind, Demo& out, std::string& error) {
-    std::FILE* in = path == "-" ? stdin : openRegular(path, error);
+    std::FILE* in = path == "-" ? standardInput() : openInputFile(path, error);
     if (!in) return false;
     DemoError e;
     bool ok = readDemo(in, out, e);
-    if (in != stdin) std::fclose(in);
+    if (path != "-") std::fclose(in);
     if (!ok) {
         error = path + (e.line ? ":" + std::to_string(e.line) : std::string()) + ": " + e.reason;
         return false;

@@ -1,15 +1,16 @@
 // file_identity.h -- whether two names are one file, so that no output lands on an input
 #pragma once
 
+#include <cstdint>
 #include <string>
-#include <sys/types.h>
 
-// A file that exists is known by its device and inode, whatever names lead to it (links, "..",
-// symbolic links); one that does not yet exist by its absolute path with the folders resolved.
+// A file that exists is known by its device and inode (on Windows its volume's serial number and
+// its file index), whatever names lead to it (links, "..", symbolic links); one that does not yet
+// exist by its absolute path with the folders resolved.
 struct FileIdentity {
     bool exists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
+    uint64_t device = 0;
+    uint64_t inode = 0;
     std::string path;
 
     bool operator==(const FileIdentity& other) const;

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "platform/problem_line.h"
 #include "platform/quit_signal.h"
+#include "platform/x87_control.h"
 #include "runtime/error.h"
 
 namespace {
@@ -33,6 +34,7 @@ static void restoreMachine() {
 }
 
 int runGuarded(const char* prog, const std::function<void()>& body) {
+    useGameFloatingPoint();
     try {
         body();
         restoreMachine();

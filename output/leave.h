@@ -4,8 +4,9 @@
 #include <functional>
 #include <string>
 
-// Runs body; on a RuntimeError or a quit signal it removes the keyboard handler, closes the
-// files and restores text mode. An error prints one line "prog: error" on stderr and returns 1;
+// Runs body on the calling thread, the game's, with the x87 control word the game's arithmetic
+// needs (x87_control.h); on a RuntimeError or a quit signal it removes the keyboard handler, closes
+// the files and restores text mode. An error prints one line "prog: error" on stderr and returns 1;
 // a signal prints nothing and returns 128 + signal. A normal return gives 0.
 int runGuarded(const char* prog, const std::function<void()>& body);
 

@@ -68,3 +68,34 @@ bool writeIndexedPng(const std::string& path, const uint8_t* pixels, int width, 
         return true;
     } catch (const OutputError&) { return false; }
 }
+
+std::string writeRgbaPngTo(std::FILE* f, const uint8_t* rgba, int width, int height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(width);
+    image.height = png_uint_32(height);
+    image.format = PNG_FORMAT_RGBA;
+    if (png_image_write_to_stdio(&image, f, 0, rgba, 0, nullptr)) return {};
+    std::string why = image.message;
+    png_image_free(&image);
+    return why.empty() ? "cannot write the picture" : why;
+}
+
+std::string readIndexedPngFrom(std::FILE* f, IndexedPicture& out) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    auto failed = [&] {
+        std::string why = image.message;
+        png_image_free(&image);
+        return why.empty() ? "not a PNG file" : why;
+    };
+    if (!png_image_begin_read_from_stdio(&image, f)) return failed();
+    image.format = PNG_FORMAT_RGB_COLORMAP;
+    out.pixels.assign(PNG_IMAGE_SIZE(image), 0);
+    out.colours.assign(PNG_IMAGE_COLORMAP_SIZE(image), 0);
+    if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, out.colours.data()))
+        return failed();
+    out.width = int(image.width);
+    out.height = int(image.height);
+    return {};
+}

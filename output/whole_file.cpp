@@ -38,19 +38,47 @@ void raiseOutputError(const std::string& path, int err) {
     throw OutputError(path + ": " + std::strerror(err));
 }
 
-WholeFile::WholeFile(std::string path, int base) : path_(std::move(path)) {
+OutputFolder::OutputFolder(std::string path, const std::string& temporariesName)
+    : path_(std::move(path)) {
+    folder_ = ::open(path_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder_ < 0) raiseOutputError(path_, errno);
+    temporaries_ = createHeldTemporaryFolder(folder_, temporariesName, temporariesName_);
+    if (temporaries_ < 0) {
+        int err = errno;
+        ::close(folder_);
+        raiseOutputError(path_, err);
+    }
+}
+
+OutputFolder::~OutputFolder() {
+    unlinkat(folder_, temporariesName_.c_str(), AT_REMOVEDIR);
+    ::close(temporaries_);
+    ::close(folder_);
+}
+
+void OutputFolder::sync(const std::string& shownAs) const {
+    // syncfs takes no O_PATH descriptor.
+    int fd = openat(folder_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) raiseOutputError(shownAs, errno);
+    bool ok = syncfs(fd) == 0;
+    int err = errno;
+    ::close(fd);
+    if (!ok) raiseOutputError(shownAs, err);
+}
+
+WholeFile::WholeFile(std::string path) : path_(std::move(path)) {
     if (path_.empty()) throw OutputError("an output file needs a name");
     name_ = nameOf(path_);
     if (name_.empty() || name_ == "." || name_ == "..") raiseOutputError(path_, EISDIR);
-    folder_ = openat(base, folderOf(path_).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    folder_ = ::open(folderOf(path_).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (folder_ < 0) raiseOutputError(path_, errno);
     temporaries_ = folder_;
     open();
 }
 
-WholeFile::WholeFile(int folder, int temporaries, std::string name, std::string shownAs)
-    : path_(std::move(shownAs)), folder_(folder), temporaries_(temporaries), ownsFolder_(false),
-      name_(std::move(name)) {
+WholeFile::WholeFile(const OutputFolder& folder, std::string name, std::string shownAs)
+    : path_(std::move(shownAs)), folder_(folder.folder_), temporaries_(folder.temporaries_),
+      ownsFolder_(false), name_(std::move(name)) {
     temp_ = name_;
     int fd = openat(temporaries_, temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
@@ -176,16 +204,7 @@ void WholeFile::discard() noexcept {
     folder_ = temporaries_ = -1;
 }
 
-void syncFolder(int folder, const std::string& shownAs) {
-    // syncfs takes no O_PATH descriptor.
-    int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) raiseOutputError(shownAs, errno);
-    bool ok = syncfs(fd) == 0;
-    int err = errno;
-    ::close(fd);
-    if (!ok) raiseOutputError(shownAs, err);
-}
-
-void reportFileSizeLimitAsError() {
+void reportWriteFailuresAsErrors() {
+    std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
 }

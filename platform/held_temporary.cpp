@@ -1,9 +1,7 @@
-// held_temporary.cpp -- making, locking and sweeping ".NAME.zarko-PID-N" temporaries
+// held_temporary.cpp -- making, locking with flock and sweeping ".NAME.zarko-PID-N" temporaries
 #include "platform/held_temporary.h"
 
-#include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
@@ -14,19 +12,6 @@
 #include <utility>
 
 namespace {
-constexpr const char* MARK = ".zarko-";
-// Room for the mark, the process and the counter within a file name's 255 bytes.
-constexpr std::size_t MOST_NAME_BYTES = 200;
-
-std::atomic<unsigned long> counter{0};
-
-bool digits(const std::string& s, std::size_t from, std::size_t to) {
-    if (from >= to) return false;
-    for (std::size_t i = from; i < to; ++i)
-        if (s[i] < '0' || s[i] > '9') return false;
-    return true;
-}
-
 // Whether name in folder is still the file open as fd: a sweeper may have removed it between
 // its making and its locking.
 bool stillNamed(int folder, const std::string& name, int fd) {
@@ -81,21 +66,6 @@ void removeIfUnheld(int folder, const std::string& name) {
 std::mutex sweptLock;
 std::set<std::pair<dev_t, ino_t>> swept;
 } // namespace
-
-std::string temporaryNameFor(const std::string& name) {
-    char suffix[48];
-    std::snprintf(suffix, sizeof suffix, "%s%ld-%lu", MARK, long(getpid()), counter++);
-    return "." + name.substr(0, MOST_NAME_BYTES) + suffix;
-}
-
-bool isTemporaryName(const std::string& name) {
-    std::size_t mark = name.rfind(MARK);
-    if (name.size() < 2 || name[0] != '.' || mark == std::string::npos || mark < 2) return false;
-    std::size_t pid = mark + std::char_traits<char>::length(MARK);
-    std::size_t dash = name.find('-', pid);
-    return dash != std::string::npos && digits(name, pid, dash) &&
-           digits(name, dash + 1, name.size());
-}
 
 int createHeldTemporary(int folder, const std::string& name, int mode, std::string& temp) {
     removeStaleTemporaries(folder);

@@ -33,3 +33,12 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
 void installQuitSignals() {
     SetConsoleCtrlHandler(onConsoleEvent, TRUE);
 }
+
+void holdQuitSignals() {
+    installQuitSignals();
+}
+
+// As a console program ended by its signal would: the exit code says which.
+void releaseQuitSignals() {
+    if (int sig = pendingQuitSignal()) ExitProcess(UINT(128 + sig));
+}

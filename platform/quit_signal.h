@@ -14,6 +14,10 @@ struct QuitSignal {
 void installQuitSignals();
 // Called by the handlers installQuitSignals sets.
 void recordQuitSignal(int signal);
+// For a program that must not stop halfway (zarko-assets' writing): while held, a quit signal
+// waits; releasing ends the program at once as the signal would have, if one came.
+void holdQuitSignals();
+void releaseQuitSignals();
 // The signal received, or 0.
 int pendingQuitSignal();
 // Throws QuitSignal when a signal has arrived; called from the retrace wait.

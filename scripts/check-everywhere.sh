@@ -54,7 +54,8 @@ build() {
     s390x) ./scripts/build-cross.sh s390x zarko-sim zarko-data &&
       run=(qemu-s390x build-s390x/zarko-sim) && data=build-s390x/data ;;
     wasm) node_sim && run=(node build-wasm/zarko-sim.js) && data=build/data ;;
-    win64) ./scripts/build-windows.sh && run=(wine build-win/zarko-sim.exe) &&
+    win64) ./scripts/build-windows.sh &&
+      run=(env WINEPREFIX="$PWD/build-win/wine" WINEDEBUG=-all wine build-win/zarko-sim.exe) &&
       data=build-win/data ;;
   esac
 }
@@ -63,8 +64,9 @@ build() {
 play() {
   local out err rc=0 name
   name=$(basename "$2")
-  out=$("${run[@]}" --play "$2" --data "$data" 2>"$work/stderr") || rc=$?
-  err=$(tail -n 1 "$work/stderr")
+  # Windows programs end their lines with CR LF.
+  out=$("${run[@]}" --play "$2" --data "$data" 2>"$work/stderr" | tr -d '\r') || rc=$?
+  err=$(tail -n 1 "$work/stderr" | tr -d '\r')
   if [ $rc -eq 0 ] && grep -q '^demo: [0-9]* frames, [0-9]* checkpoints equal$' <<<"$out"; then
     echo "$1 $name equal"
   elif [[ "$err" =~ :\ frame\ ([0-9]+): ]]; then

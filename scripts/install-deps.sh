@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# install-deps.sh [game|package|all|cross] -- installs the Debian packages a build needs, where
+# install-deps.sh [game|package|all|cross|windows] -- installs the Debian packages a build needs, where
 # any are missing:
 #   game     the game alone: compiler, CMake, SDL2, libpng, zlib, CLI11, toml++ (./play.sh)
 #   package  the game and cpack's Debian tools: dpkg-shlibdeps and file (cpack -G DEB)
@@ -11,6 +11,9 @@
 #            the arm64 and s390x cross compilers, qemu-user, emscripten, and the arm64 libraries
 #            the game links, installed beside the host's (multiarch; the s390x ones are
 #            unpacked by build-cross.sh, which needs the s390x architecture's package lists)
+#   windows  the Windows build and its tests under wine (scripts/build-windows.sh): mingw-w64's
+#            -posix C++ compiler, its zlib, GoogleTest's source, the header-only CLI11 and
+#            toml++, wine, and Xvfb and xdotool for the window's tests
 set -euo pipefail
 game=(g++ cmake make libsdl2-dev libpng-dev zlib1g-dev libcli11-dev libtomlplusplus-dev)
 package=("${game[@]}" dpkg-dev file)
@@ -18,12 +21,15 @@ all=("${package[@]}" clang clang-format clang-tidy pkg-config libclang-rt-dev li
      libgmock-dev libbenchmark-dev xvfb libxtst-dev libxdamage-dev)
 cross=("${package[@]}" g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user emscripten googletest
        libsdl2-dev:arm64 libpng-dev:arm64 zlib1g-dev:arm64)
+windows=(cmake make g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest libcli11-dev
+         libtomlplusplus-dev wine wine64 xvfb xdotool)
 case "${1:-all}" in
   game) packages=("${game[@]}") ;;
   package) packages=("${package[@]}") ;;
   all) packages=("${all[@]}") ;;
   cross) packages=("${cross[@]}") ;;
-  *) echo "install-deps: unknown mode '$1' (game, package, all or cross)" >&2; exit 2 ;;
+  windows) packages=("${windows[@]}") ;;
+  *) echo "install-deps: unknown mode '$1' (game, package, all, cross or windows)" >&2; exit 2 ;;
 esac
 foreign=()
 if [ "${1:-all}" = cross ]; then

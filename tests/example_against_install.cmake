@@ -19,7 +19,7 @@ run("installing the development component"
   ${CMAKE_COMMAND} --install ${BUILD} --component development --prefix ${prefix})
 file(GLOB_RECURSE installed RELATIVE "${prefix}" "${prefix}/*")
 foreach(file ${installed})
-  if(NOT file MATCHES "^(include/zarko/(runtime|platform|platform/headless|display|palette|font)/[a-z_]+\\.h|lib/libzarko_[a-z]+\\.a|lib/cmake/zarko/zarko[A-Za-z-]+\\.cmake)$")
+  if(NOT file MATCHES "^(include/zarko/(runtime|platform|platform/headless|display|palette|font)/[a-z0-9_]+\\.h|lib/libzarko_[a-z]+\\.a|lib/cmake/zarko/zarko[A-Za-z-]+\\.cmake)$")
     message(FATAL_ERROR "the development component installed ${file}")
   endif()
 endforeach()

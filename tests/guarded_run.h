@@ -52,9 +52,8 @@ inline GuardedRun runGuardedIn(Platform& installed, HeadlessPlatform& p,
     ::close(saved);
     std::filesystem::current_path(back);
 
-    std::ifstream in(errPath);
     std::stringstream text;
-    text << in.rdbuf();
+    text << std::ifstream(errPath).rdbuf(); // closed before the remove, which Windows needs
     r.stderrText = text.str();
     std::filesystem::remove(errPath);
     r.framesShown = p.framesShown;

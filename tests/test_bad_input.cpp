@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/guarded_run.h"
+#include "tests/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -165,9 +166,7 @@ struct BadInputTest : ::testing::Test {
     fs::path dir;
     void SetUp() override {
         ASSERT_TRUE(fs::exists(ZARKO_BUILD_DIR "/data/Kv.Pal"));
-        std::string tmpl = (fs::temp_directory_path() / "zarko-bad-input-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
+        dir = makeTempFolder("zarko-bad-input");
     }
     void TearDown() override { fs::remove_all(dir); }
 

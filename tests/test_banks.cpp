@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "tests/error_of.h"
+#include "tests/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -58,9 +59,7 @@ struct BanksTest : ::testing::Test {
     void SetUp() override {
         resetGameState();
         installPlatform(&p);
-        std::string tmpl = (fs::temp_directory_path() / "zarko-banks-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
+        dir = makeTempFolder("zarko-banks");
     }
     void TearDown() override {
         closeAllFiles();
@@ -68,8 +67,9 @@ struct BanksTest : ::testing::Test {
         resetGameState();
         installPlatform(nullptr);
     }
+    // The name as the game forms it, assetPath + name.
     std::string write(const std::string& name, const Bytes& bytes) {
-        std::string path = (dir / name).string();
+        std::string path = dir.string() + "/" + name;
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         return path;
@@ -85,7 +85,8 @@ struct BanksTest : ::testing::Test {
     }
     std::set<std::string> filesInDir() const {
         std::set<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename());
+        for (const auto& e : fs::directory_iterator(dir))
+            names.insert(e.path().filename().string());
         return names;
     }
 };
@@ -219,7 +220,7 @@ TEST_F(BanksTest, AMissingFileIsNamedAndNothingIsCreated) {
         std::set<std::string> before = filesInDir();
         RuntimeError e = errorOf(loadAssets);
         EXPECT_EQ(e.code, ERR_FILE_NOT_FOUND);
-        EXPECT_EQ(std::string(e.what()), (dir / missing).string() + ": File not found (53)");
+        EXPECT_EQ(std::string(e.what()), dir.string() + "/" + missing + ": File not found (53)");
         EXPECT_EQ(filesInDir(), before);
         EXPECT_EQ(shipBank.count(), 0); // checked before any loading
     }

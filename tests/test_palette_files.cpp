@@ -14,6 +14,7 @@
 #include "platform/headless/headless.h"
 #include "runtime/error.h"
 #include "tests/error_of.h"
+#include "tests/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -36,9 +37,7 @@ struct PaletteFilesTest : ::testing::Test {
     void SetUp() override {
         installPlatform(&p);
         seed();
-        std::string tmpl = (fs::temp_directory_path() / "zarko-palette-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
+        dir = makeTempFolder("zarko-palette");
         previous = fs::current_path();
         fs::current_path(dir); // bare names such as SPACEPAL.Pal land here
     }
@@ -75,7 +74,7 @@ struct PaletteFilesTest : ::testing::Test {
     std::set<std::string> files() {
         std::set<std::string> names;
         for (const auto& e : fs::recursive_directory_iterator(dir))
-            if (e.is_regular_file()) names.insert(fs::relative(e.path(), dir).string());
+            if (e.is_regular_file()) names.insert(fs::relative(e.path(), dir).generic_string());
         return names;
     }
 };
@@ -158,8 +157,10 @@ TEST_F(PaletteFilesTest, NamesWithoutADotAreCompletedAndWrittenBack) {
         {"loadRgbPalette", &loadRgb, "SPACEPALETTE", "SPACEPALETTE.RGB"},
         {"savePalette", &save, "SPACEPALETTE", "SPACEPAL.Pal"},
         {"loadPalette", &loadLong, "sky", "sky.Pal"},
+#ifndef _WIN32 // on Windows a backslash parts folders, and these names lead out of dir
         {"loadPalette", &loadLong, "C:\\GAMES\\SKY", "C:\\GAMES.Pal"},
         {"loadPalette", &loadLong, "..\\SKY", "..\\SKY"},
+#endif
         {"savePalette", &save, "pals/nightsky", "pals/nig.Pal"},
         {"loadRgbPalette", &loadRgb, "pals/nightsky", "pals/nightsky.RGB"},
         {"loadRgbPalette", &loadRgb, "pals.v2/sky", "pals.v2/sky"},

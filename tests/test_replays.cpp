@@ -8,6 +8,7 @@
 #include "diagnostics/state_dump.h"
 #include "output/png_file.h"
 #include "tests/guarded_run.h"
+#include "tests/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -87,8 +88,7 @@ TEST(Replays, OneKeyEventChangedFailsAtTheFirstCheckpointAfterIt) {
         }
     ASSERT_TRUE(moved) << "weave.demo no longer descends from frame 490";
 
-    std::string tmpl = (fs::temp_directory_path() / "zarko-replay-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    fs::path tmpl = makeTempFolder("zarko-replay");
     Played r = play("weave", d, tmpl);
     EXPECT_EQ(r.outcome.differsAt, 512);
     EXPECT_EQ(r.outcome.difference.find("picture CRC "), 0u) << r.outcome.difference;

@@ -14,18 +14,16 @@ TEST(Sim, DrawsExactlyTheFramesAskedForAndReportsThem) {
         std::string(ZARKO_RUN_PREFIX ZARKO_BUILD_DIR "/zarko-sim --frames 25 --data ") +
         ZARKO_BUILD_DIR "/data --check --state " + state + " > " + out;
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    std::ifstream lines(state);
     std::string line, last;
     long n = 0;
-    while (std::getline(lines, line)) {
+    for (std::ifstream lines(state); std::getline(lines, line);) {
         ++n;
         last = line;
     }
     EXPECT_EQ(n, 25);
     EXPECT_EQ(last.rfind("{\"frame\":25,", 0), 0u) << last;
-    std::ifstream o(out);
     std::stringstream s;
-    s << o.rdbuf();
+    s << std::ifstream(out).rdbuf(); // closed before the folder goes, which Windows needs
     EXPECT_NE(s.str().find("sim: 25 frames in "), std::string::npos) << s.str();
     std::filesystem::remove_all(dir);
 }

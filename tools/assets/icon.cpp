@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <png.h>
 #include <utility>
 
 #include "host/colour.h"
+#include "output/png_file.h"
 
 namespace {
 // The tile's corner radius and its rim, in pixels of the 128-pixel icon; other sizes scale them.
@@ -39,7 +39,7 @@ void stars(Picture& p) {
 }
 
 // Index c's colour with full or no opacity: 0 is outside the tile.
-void rgba(const Palette6& pal, uint8_t c, png_byte* out) {
+void rgba(const Palette6& pal, uint8_t c, uint8_t* out) {
     for (int k = 0; k < 3; ++k) {
         out[k] = widenComponent(pal[std::size_t(c) * 3 + std::size_t(k)]);
     }
@@ -85,15 +85,7 @@ Picture iconPicture(const BankArt& shipBank, const BankArt& tileBank, int size) 
 }
 
 std::string writeIconPngTo(std::FILE* f, const Picture& icon, const Palette6& pal) {
-    std::vector<png_byte> px(std::size_t(icon.w) * std::size_t(icon.h) * 4);
+    std::vector<uint8_t> px(std::size_t(icon.w) * std::size_t(icon.h) * 4);
     for (std::size_t i = 0; i < icon.px.size(); ++i) rgba(pal, icon.px[i], &px[i * 4]);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(icon.w);
-    image.height = png_uint_32(icon.h);
-    image.format = PNG_FORMAT_RGBA;
-    if (png_image_write_to_stdio(&image, f, 0, px.data(), 0, nullptr)) return {};
-    std::string why = image.message;
-    png_image_free(&image);
-    return why.empty() ? "cannot write the icon" : why;
+    return writeRgbaPngTo(f, px.data(), icon.w, icon.h);
 }

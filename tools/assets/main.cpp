@@ -8,7 +8,6 @@
 // Every file is written whole: the data set is written into temporary files beside the old
 // one and renamed over it only once all seven are complete, so OUTDIR holds the old set or the
 // new one, never a mix.
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -18,6 +17,7 @@
 #include "app/command_line.h"
 #include "output/file_identity.h"
 #include "output/whole_file.h"
+#include "platform/quit_signal.h"
 #include "tools/assets/art_file.h"
 #include "tools/assets/bank_art.h"
 #include "tools/assets/icon.h"
@@ -161,14 +161,10 @@ int main(int argc, char** argv) {
         ->type_name("SIZE OUT")
         ->expected(2);
     if (std::optional<int> end = parseCommandLine(app, PROG, argc, argv)) return *end;
-    std::signal(SIGPIPE, SIG_IGN);
-    reportFileSizeLimitAsError();
+    reportWriteFailuresAsErrors();
     // The writing takes a moment: a quit signal waits for it to end, whole or undone, and then
     // ends the program as it would have.
-    sigset_t quit, before;
-    sigemptyset(&quit);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&quit, sig);
-    sigprocmask(SIG_BLOCK, &quit, &before);
+    holdQuitSignals();
     int rc = 1;
     try {
         rc = run(outDir, preview, enlarge, icon);
@@ -178,6 +174,6 @@ int main(int argc, char** argv) {
     } catch (const ArtError& e) {
         std::fprintf(stderr, "%s: %s\n", PROG, e.message.c_str());
     } catch (const std::exception& e) { std::fprintf(stderr, "%s: %s\n", PROG, e.what()); }
-    sigprocmask(SIG_SETMASK, &before, nullptr);
+    releaseQuitSignals();
     return rc;
 }

@@ -1,15 +1,10 @@
 // preview.cpp -- contact sheets and a composed scene, to judge the art before the game draws it
 #include "tools/assets/preview.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fcntl.h>
 #include <numbers>
-#include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "output/input_file.h"
 #include "output/png_file.h"
 #include "output/whole_file.h"
 
@@ -216,51 +211,29 @@ std::string scenePathOf(const std::string& path) {
 }
 
 void enlargePng(const std::string& inPath, const std::string& outPath, int scale) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    auto fail = [&] {
-        std::string why = image.message;
-        png_image_free(&image);
-        throw ArtError{inPath + ": " + (why.empty() ? "not a PNG file" : why)};
-    };
+    IndexedPicture picture;
     std::FILE* in = openRegularFile(inPath);
-    bool begun = png_image_begin_read_from_stdio(&image, in);
-    if (!begun) {
-        std::fclose(in);
-        fail();
-    }
-    image.format = PNG_FORMAT_RGB_COLORMAP;
-    std::vector<uint8_t> px(PNG_IMAGE_SIZE(image));
-    std::vector<uint8_t> map(PNG_IMAGE_COLORMAP_SIZE(image));
-    bool read = png_image_finish_read(&image, nullptr, px.data(), 0, map.data());
+    std::string why = readIndexedPngFrom(in, picture);
     std::fclose(in);
-    if (!read) fail();
-    if (uint64_t(image.width) * image.height * uint64_t(scale) * uint64_t(scale) > 1u << 28)
-        throw ArtError{inPath + ": " + std::to_string(image.width) + " x " +
-                       std::to_string(image.height) + " pixels, too large to enlarge " +
+    if (!why.empty()) throw ArtError{inPath + ": " + why};
+    if (uint64_t(picture.width) * uint64_t(picture.height) * uint64_t(scale) * uint64_t(scale) >
+        1u << 28)
+        throw ArtError{inPath + ": " + std::to_string(picture.width) + " x " +
+                       std::to_string(picture.height) + " pixels, too large to enlarge " +
                        std::to_string(scale) + " times"};
     Palette6 pal{};
-    for (std::size_t i = 0; i < map.size() && i < pal.size(); ++i) pal[i] = uint8_t(map[i] >> 2);
-    Surface s(int(image.width), int(image.height));
-    s.px = px;
+    for (std::size_t i = 0; i < picture.colours.size() && i < pal.size(); ++i)
+        pal[i] = uint8_t(picture.colours[i] >> 2);
+    Surface s(picture.width, picture.height);
+    s.px = std::move(picture.pixels);
     WholeFile out(outPath);
     writeScaled(out, s, pal, scale);
     out.commit();
 }
 
 std::FILE* openRegularFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) throw ArtError{path + ": " + std::strerror(errno)};
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw ArtError{path + ": not a regular file"};
-    }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    std::FILE* f = fdopen(fd, "rb");
-    if (!f) {
-        ::close(fd);
-        throw ArtError{path + ": " + std::strerror(errno)};
-    }
+    std::string error;
+    std::FILE* f = openInputFile(path, error);
+    if (!f) throw ArtError{error};
     return f;
 }
