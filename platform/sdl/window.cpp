@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 // The window's own 32-bit format saves a conversion in every present; any other takes ARGB.
@@ -31,6 +33,22 @@ bool rasterisesOnProcessor(const SDL_RendererInfo& info) {
     for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
         if (std::strstr(text, soft)) return true;
     return false;
+}
+
+// Whether a renderer could reach a GPU at all. On Linux a GPU that renders has a render node;
+// without one the GL renderer would be Mesa's rasteriser, whose start (about 80 ms, 70 MiB and
+// thirty threads on the machines measured) is paid only to be refused. A render driver asked
+// for by name is tried all the same. Elsewhere the renderer answers cheaply for itself.
+bool gpuMayRender() {
+#if defined(__linux__)
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return true;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+#else
+    return true;
+#endif
 }
 
 // A window manager that frames the window says how wide the frame is; without one the
@@ -76,6 +94,7 @@ bool GameWindow::open(const char* title, int width, int height, bool vsync) {
                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) return fail("SDL_CreateWindow");
     SDL_SetWindowMinimumSize(window, SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (!gpuMayRender()) return true;
     renderer = SDL_CreateRenderer(window, -1, vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer) return fail("SDL_CreateRenderer");

@@ -1,8 +1,8 @@
 // window.h -- the game's window and the two ways a frame reaches it
 //
-// Without a GPU (the renderer is software, or OpenGL on a rasteriser that runs on the
-// processor) the frame goes through the plain window surface: one pass of colour lookup and
-// nearest scaling straight into the surface, the black bars filled only when the window changed
+// Without a GPU (no render node on Linux, the renderer is software, or OpenGL on a rasteriser that
+// runs on the processor) the frame goes through the plain window surface: one pass of colour lookup
+// and nearest scaling straight into the surface, the black bars filled only when the window changed
 // size or was exposed, and only the picture's rectangle sent on. With a GPU the renderer scales
 // a streaming texture sharply (nearest to a whole multiple, then linear down).
 //
