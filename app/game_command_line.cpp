@@ -110,6 +110,9 @@ std::optional<int> readGameCommandLine(int argc, char** argv, GameCommandLine& l
                                     "replay the demo FILE as fast as it goes and time it")
                          ->check(notEmpty())
                          ->type_name("FILE");
+    auto* showKeys = app.add_flag("--show-keys", l.showKeys,
+                                  "with --play or --timedemo: a row over the picture shows which "
+                                  "of up, down, left, right and fire the demo holds");
     record->excludes(play, timedemo);
     play->excludes(timedemo);
     if (givesEmptyValue(argc, argv, "--record")) {
@@ -119,6 +122,10 @@ std::optional<int> readGameCommandLine(int argc, char** argv, GameCommandLine& l
     std::optional<int> end = parseCommandLine(app, "zarko", argc, argv);
     l.record = record->count() > 0;
     l.timedemo = timedemo->count() > 0;
+    if (!end && showKeys->count() > 0 && l.playPath.empty()) {
+        std::fputs("zarko: --show-keys: only with --play or --timedemo\n", stderr);
+        return 2;
+    }
     return end;
 }
 

@@ -29,6 +29,8 @@ struct GameCommandLine {
     std::string recordPath;
     std::string playPath;
     bool timedemo = false;
+    // The key row over a demo being replayed.
+    bool showKeys = false;
 };
 
 // Reads zarko's arguments into line. Returns the exit code when the program is to end at once:

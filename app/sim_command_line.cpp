@@ -2,6 +2,8 @@
 #include "app/sim_command_line.h"
 
 #include <climits>
+#include <cstdio>
+#include <string_view>
 
 #include "app/command_line.h"
 
@@ -71,5 +73,19 @@ std::optional<int> readSimCommandLine(int argc, char** argv, SimCommandLine& o) 
         ->check(notEmpty())
         ->type_name("FILE")
         ->excludes(keys, weave, randomKeys, seed, clock, frames, record);
+    // The window's options that the simulator cannot have, refused by name before the rest.
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        const char* why = nullptr;
+        if (arg == "--speed" || arg.starts_with("--speed="))
+            why =
+                "--speed: the simulator has no real retrace to slow: its clock steps once a frame";
+        else if (arg == "--show-keys")
+            why = "--show-keys: the simulator shows no picture (zarko --play FILE --show-keys)";
+        if (why) {
+            std::fprintf(stderr, "zarko-sim: %s\n", why);
+            return 2;
+        }
+    }
     return parseCommandLine(app, "zarko-sim", argc, argv);
 }

@@ -3,6 +3,7 @@
 // The game opens its files in the current folder. Installed, it is started by the launcher,
 // which names the data folder in ZARKO_DATA: the game moves there, and screenshots still go to
 // the folder the player started it from. Without ZARKO_DATA both are the current folder.
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -134,6 +135,9 @@ int main(int argc, char** argv) {
     options.screenshotFolder = screenshotFolder();
     options.settings = settings;
     options.stats = line.stats;
+    // The controls the replayed demo holds, when its key row is shown.
+    std::atomic<uint8_t> heldKeys{0};
+    if (line.showKeys) options.heldKeys = &heldKeys;
     const char* data = std::getenv("ZARKO_DATA");
     if (!line.dataFolder.empty()) data = line.dataFolder.c_str();
     if (data && *data) {
@@ -159,8 +163,10 @@ int main(int argc, char** argv) {
     options.keepers = &keepers;
     WindowChoices ended = settings.window;
     auto game = [&] {
-        if (target) return recordGame("zarko", *target);
-        if (!line.playPath.empty()) return playDemo("zarko", line.playPath, demo, line.timedemo);
+        if (target) return recordGame("zarko", *target, settings.speed);
+        if (!line.playPath.empty())
+            return playDemo("zarko", line.playPath, demo, line.timedemo,
+                            line.showKeys ? &heldKeys : nullptr);
         return playGame();
     };
     int code = runWithSdl("zarko", game, options, &ended);

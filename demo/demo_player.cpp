@@ -36,7 +36,11 @@ void DemoPlayer::backendByte(uint8_t b) {
 
 void DemoPlayer::handFrame(long frame) {
     if (auto k = keys.find(frame); k != keys.end())
-        for (uint8_t b : k->second) deliverKeyByte(b);
+        for (uint8_t b : k->second) {
+            held.feed(b);
+            deliverKeyByte(b);
+        }
+    if (heldOut) heldOut->store(held.bits);
     if (frame >= demo.lastFrame || result.differsAt != 0 || stopAsked.load()) {
         if (frame < demo.lastFrame && result.differsAt == 0) result.stoppedEarly = true;
         deliverKeyByte(ESCAPE_MAKE);

@@ -15,6 +15,7 @@
 
 #include "demo/demo_file.h"
 #include "demo/wrapped_platform.h"
+#include "host/held_keys.h"
 #include "platform/random_source.h"
 
 struct DemoOutcome {
@@ -45,6 +46,10 @@ struct DemoPlayer : WrappedPlatform {
     float randomUnit() override { return random.next(); }
     void displayWritten() override;
 
+    // Where the controls the demo's key bytes hold go, for a key row over the picture; set
+    // before the game starts, or never.
+    std::atomic<uint8_t>* heldOut = nullptr;
+
     // The reading the game took last (a listed one, or the virtual clock's).
     float lastClockReading() const { return lastReading; }
     // What the playback found; call after the game has ended.
@@ -67,4 +72,5 @@ struct DemoPlayer : WrappedPlatform {
     float lastReading = 0;
     DemoOutcome result;
     std::atomic<bool> stopAsked{false};
+    HeldKeys held;
 };

@@ -5,6 +5,7 @@
 
 #include "demo/demo_maker.h"
 #include "demo/page_crc.h"
+#include "host/game_speed.h"
 
 DemoRecorder::DemoRecorder(Platform& backend, std::optional<double> virtualClockFrom)
     : WrappedPlatform(backend) {
@@ -12,6 +13,10 @@ DemoRecorder::DemoRecorder(Platform& backend, std::optional<double> virtualClock
     recording.madeBy = demoMaker();
     recording.clockRecorded = !virtualClockFrom;
     if (virtualClockFrom) recording.clockStart = *virtualClockFrom;
+}
+
+void DemoRecorder::madeAtSpeed(int hundredths) {
+    recording.madeBy += " speed " + speedText(hundredths);
 }
 
 void DemoRecorder::backendByte(uint8_t b) {

@@ -25,6 +25,9 @@ struct DemoRecorder : WrappedPlatform {
     float timeOfDay() override;
     void seedRandom(float seed) override;
     void displayWritten() override;
+    // The backend's retrace ran at hundredths of the game's speed (game_speed.h); the maker
+    // says so: "zarko 1.0.0 linux-x86_64 speed 0.60". Called before the game starts.
+    void madeAtSpeed(int hundredths);
 
     // After the game: the recording up to the last frame shown.
     Demo demo() const;

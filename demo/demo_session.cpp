@@ -75,12 +75,13 @@ void saveRecordingNow() {
     writeRecording(a->prog, a->recorder.demoSoFar(), a->target, 0);
 }
 
-int recordGame(const char* prog, DemoTarget& target) {
+int recordGame(const char* prog, DemoTarget& target, int speed) {
     Platform& backend = platform();
     int rc = 0;
     Demo recorded;
     {
         DemoRecorder recorder(backend, std::nullopt);
+        recorder.madeAtSpeed(speed);
         ActiveRecording session{prog, recorder, target};
         active.store(&session);
         rc = runGameOn(prog, recorder);
@@ -119,13 +120,15 @@ int writeRecording(const char* prog, const Demo& recorded, DemoTarget& target, i
 }
 } // namespace
 
-int playDemo(const char* prog, const std::string& path, const Demo& demo, bool timed) {
+int playDemo(const char* prog, const std::string& path, const Demo& demo, bool timed,
+             std::atomic<uint8_t>* held) {
     Platform& backend = platform();
     DemoOutcome played;
     int rc = 0;
     auto start = std::chrono::steady_clock::now();
     {
         DemoPlayer player(backend, demo);
+        player.heldOut = held;
         rc = runGameOn(prog, player);
         played = player.outcome();
     }

@@ -5,6 +5,8 @@
 // the backend back and reports. Messages start with prog.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -25,9 +27,10 @@ struct DemoTarget {
 DemoTarget openDemoTarget(const std::string& path);
 
 // Plays the game and writes the demo when it ends, however it ends; prints "prog: demo of N
-// frames written to PATH" on stdout. Returns the game's exit code, or 1 when the demo could not
+// frames written to PATH" on stdout; the demo says the speed (game_speed.h) the window ran
+// at. Returns the game's exit code, or 1 when the demo could not
 // be written (one line on stderr, no file left).
-int recordGame(const char* prog, DemoTarget& target);
+int recordGame(const char* prog, DemoTarget& target, int speed);
 
 // For a way out that never returns (the display lost): writes the demo of the game being
 // recorded as recordGame would, up to its last checkpoint (the frame being drawn cannot be
@@ -37,4 +40,6 @@ void saveRecordingNow();
 // Replays demo (read from path) and checks its checkpoints. timed: the last line is
 // "timedemo: N frames in S s (F frames/s)". Returns 0 when every checkpoint was equal or the
 // player stopped early (saying at which frame), 1 at a difference.
-int playDemo(const char* prog, const std::string& path, const Demo& demo, bool timed);
+// held, when given, follows the controls the demo's key bytes hold (DemoPlayer::heldOut).
+int playDemo(const char* prog, const std::string& path, const Demo& demo, bool timed,
+             std::atomic<uint8_t>* held = nullptr);

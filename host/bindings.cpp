@@ -8,7 +8,8 @@ static_assert(PAD_BUTTON_COUNT <= PAD_AXIS_BASE);
 
 namespace {
 constexpr const char* ACTION_NAMES[ACTION_COUNT] = {
-    "up", "down", "left", "right", "fire", "quit", "pause", "screenshot", "fullscreen", "scale",
+    "up",    "down",       "left",       "right", "fire", "quit",
+    "pause", "screenshot", "fullscreen", "scale", "look",
 };
 
 // In PadButton's order.
@@ -75,6 +76,7 @@ Bindings defaultBindings() {
     b.keys[ACTION_FULLSCREEN] = {key(KEY_F11), key(KEY_RETURN, CHORD_ALT),
                                  key(KEY_KEYPAD_ENTER, CHORD_ALT)};
     b.keys[ACTION_SCALE] = {key(KEY_F10)};
+    b.keys[ACTION_LOOK] = {key(KEY_F9)};
     b.pad[ACTION_UP] = {PAD_DPAD_UP, axis(PAD_LEFT_Y, false)};
     b.pad[ACTION_DOWN] = {PAD_DPAD_DOWN, axis(PAD_LEFT_Y, true)};
     b.pad[ACTION_LEFT] = {PAD_DPAD_LEFT, axis(PAD_LEFT_X, false)};
@@ -82,6 +84,11 @@ Bindings defaultBindings() {
     b.pad[ACTION_FIRE] = {PAD_SOUTH, PAD_WEST};
     b.pad[ACTION_QUIT] = {PAD_START};
     b.pad[ACTION_PAUSE] = {PAD_BACK};
+    // A game played without a keyboard still reaches every window action.
+    b.pad[ACTION_SCREENSHOT] = {PAD_NORTH};
+    b.pad[ACTION_SCALE] = {PAD_RIGHT_SHOULDER};
+    b.pad[ACTION_FULLSCREEN] = {PAD_LEFT_SHOULDER};
+    b.pad[ACTION_LOOK] = {PAD_RIGHT_STICK};
     return b;
 }
 

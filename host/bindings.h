@@ -3,7 +3,7 @@
 // The first six actions stand for keys of the game: whatever is bound to them makes the
 // keyboard handler receive the bytes of the game's own key (Up, Down, Left, Right, Space,
 // Escape), so the game cannot tell a remapped key from its own; binding one of them replaces its
-// default keys, which then send nothing. The other four belong to the window: their freed
+// default keys, which then send nothing. The other five belong to the window: their freed
 // default keys and every key bound to no action send their own bytes, as they always have. Keys
 // are numbered as in keys.h and pad controls by indices of their own.
 #pragma once
@@ -28,8 +28,9 @@ enum Action : uint8_t {
     ACTION_SCREENSHOT,
     ACTION_FULLSCREEN,
     ACTION_SCALE,
+    ACTION_LOOK,
 };
-constexpr int ACTION_COUNT = 10;
+constexpr int ACTION_COUNT = 11;
 // Actions below this one hold a key of the game; the rest happen once per press.
 constexpr int GAME_ACTION_COUNT = 6;
 // The names the settings use: "up", "down", ..., "scale".
@@ -112,8 +113,10 @@ struct Bindings {
     bool operator==(const Bindings&) const = default;
 };
 
-// Today's keys: the cursor keys, Space, Escape, Pause and P, F12, F11 and Alt+Enter, F10; the
-// d-pad and the left stick, the south and west buttons, Start, Back.
+// The keys: the cursor keys, Space, Escape, Pause and P, F12, F11 and Alt+Enter, F10, F9; the
+// d-pad and the left stick, the south and west buttons, Start, Back, and for the window's
+// actions north (screenshot), the shoulders (fullscreen, scaling) and the right stick's press
+// (the look).
 Bindings defaultBindings();
 
 // The keys' names (keys.h), case ignored, with "Ctrl+", "Shift+", "Alt+" and "GUI+" in front for

@@ -26,6 +26,7 @@ enum NamedKey : KeyId {
     KEY_RETURN = 40,
     KEY_ESCAPE = 41,
     KEY_SPACE = 44,
+    KEY_F9 = 66,
     KEY_F10 = 67,
     KEY_F11 = 68,
     KEY_F12 = 69,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "host/bindings.h"
+#include "host/game_speed.h"
 #include "host/pacing.h"
 #include "host/window_choices.h"
 
@@ -23,5 +24,6 @@ struct Settings {
     PacingMode pacing = PACING_RETRACE;
     bool exclusiveFullscreen = false; // fullscreen-mode "exclusive": a 70 Hz mode if offered
     TouchChoices touch;
+    int speed = SPEED_FULL; // the game's speed in hundredths (game_speed.h)
     bool operator==(const Settings&) const = default;
 };

@@ -2,6 +2,7 @@
 // handed back at the end with what fullscreen, scaling and resizing made of it
 #pragma once
 
+#include "host/look.h"
 #include "host/scaling.h"
 
 // The window may be no smaller than the picture and no larger than any display.
@@ -11,6 +12,7 @@ struct WindowChoices {
     bool fullscreen = false;
     int width = 960, height = 720; // the window's size when not fullscreen, in points
     ScalingMode scaling = SCALING_ASPECT;
+    Look look = LOOK_SHARP;
     bool operator==(const WindowChoices&) const = default;
 };
 

@@ -20,6 +20,7 @@ constexpr const char* ACTION_NOTES[ACTION_COUNT] = {
     "save a screenshot",
     "fullscreen on and off",
     "the next scaling mode",
+    "the CRT look on and off",
 };
 
 std::optional<int> numberOf(std::string_view text) {
@@ -192,6 +193,26 @@ const SettingRow ROWS[] = {
                                    [](Settings& to, ScalingMode m) { to.window.scaling = m; });
      },
      [](const Settings& s) { return std::string(scalingSettingName(s.window.scaling)); }, true},
+    {"look",
+     "How the picture is drawn (F9): \"sharp\" pixels, or \"crt\", as a monitor of the time "
+     "showed it:\nbeam lines with dark gaps and an aperture grille.\n",
+     SettingValue::Text, "\"sharp\" or \"crt\"", "--look", "sharp|crt",
+     "sharp pixels, or as a monitor of the time showed it: beam lines, gaps, a grille (F9)",
+     nullptr, nullptr, "sharp or crt",
+     [](std::string_view t, Settings& s) {
+         return setIf<Look>(lookNamed(t), s, [](Settings& to, Look l) { to.window.look = l; });
+     },
+     [](const Settings& s) { return std::string(lookName(s.window.look)); }, true},
+    {"speed", "The game's speed, 0.5 to 1.0 in steps of 0.05; 1.0 is the game as defined.\n",
+     SettingValue::Number, "0.5 to 1.0 in steps of 0.05", "--speed", "0.5..1.0",
+     "the game slowed: 0.5 to 1.0 in steps of 0.05 (1.0, the default, is the game as defined)",
+     nullptr, nullptr, "0.5 to 1.0 in steps of 0.05",
+     [](std::string_view t, Settings& s) {
+         std::optional<double> v = decimalOf(t);
+         return setIf<int>(v ? speedHundredths(*v) : std::nullopt, s,
+                           [](Settings& to, int h) { to.speed = h; });
+     },
+     [](const Settings& s) { return speedText(s.speed); }, false},
     {"fire",
      "\"hold\": fire while a fire key is held; \"toggle\": one press holds fire until "
      "the next.\n",

@@ -105,7 +105,7 @@ namespace {
 constexpr uint8_t NONE = 0;
 constexpr int A_FIRE = 1 << ACTION_FIRE, A_QUIT = 1 << ACTION_QUIT, A_PAUSE = 1 << ACTION_PAUSE,
               A_SHOT = 1 << ACTION_SCREENSHOT, A_FULL = 1 << ACTION_FULLSCREEN,
-              A_SCALE = 1 << ACTION_SCALE, A_UP = 1 << ACTION_UP;
+              A_SCALE = 1 << ACTION_SCALE, A_LOOK = 1 << ACTION_LOOK, A_UP = 1 << ACTION_UP;
 
 struct KeyStep {
     bool down;
@@ -162,7 +162,8 @@ TEST(Keys, BoundKeysDoTheirActionsAndRebindingAGameActionSilencesItsDefaults) {
                     {true, K("Pause"), NONE, {}, A_PAUSE},
                     {true, K("P"), NONE, {}, A_PAUSE},
                     {true, K("Keypad 8"), NONE, {0x48}, 0}, // the number pad still steers
-                    {true, K("F9"), NONE, {0x43}, 0},
+                    {true, K("F9"), NONE, {}, A_LOOK},
+                    {true, K("F8"), NONE, {0x42}, 0},
                 });
     runKeySteps("remapped", remapped(),
                 {

@@ -192,6 +192,19 @@ TEST_F(ProgramFailures, ZarkoSimEndsEveryBadRunWithOneLineAndLeavesTheFolderAsIt
          {},
          2,
          "zarko-sim: --frames: '1e3' is not a whole number\n"},
+        // the window's speed and key row have no place in the simulator
+        {"--speed 0.6",
+         {SIM, "--frames", "5", "--speed", "0.6"},
+         {},
+         2,
+         "zarko-sim: --speed: the simulator has no real retrace to slow: its clock steps once a "
+         "frame\n"},
+        {"--show-keys",
+         {SIM, "--show-keys", "--play", "x.demo"},
+         {},
+         2,
+         "zarko-sim: --show-keys: the simulator shows no picture (zarko --play FILE "
+         "--show-keys)\n"},
         {"--frames 10x",
          {SIM, "--frames", "10x"},
          {},

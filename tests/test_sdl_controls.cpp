@@ -1,9 +1,14 @@
 // test_sdl_controls.cpp -- remapped keys, fire toggle and pause through the windowed backend
 #include <SDL.h>
+#include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -133,4 +138,69 @@ TEST(SdlControls, PauseStopsTheFramesUntilPressedAgainAndQuittingEndsIt) {
         // P and Pause are the pause action's: the game never heard them.
         EXPECT_EQ(received, std::vector<int>{0x01});
     }
+}
+
+namespace {
+std::atomic<int> shotsWritten{0};
+std::string countShot(std::FILE*, const uint8_t*, int, int, const std::array<uint8_t, 768>&) {
+    shotsWritten.fetch_add(1);
+    return "";
+}
+
+// A virtual controller (SDL's own, mapped button for button) presses each window action's
+// default button, then Start.
+void padEvents() {
+    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                          SDL_CONTROLLER_BUTTON_MAX, 0);
+    SDL_Joystick* pad = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+    if (!pad) return pushKey(true, SDL_SCANCODE_ESCAPE);
+    waitFrames(10); // the presenter opens the controller as it comes
+    auto press = [&](SDL_GameControllerButton b) {
+        SDL_JoystickSetVirtualButton(pad, b, 1);
+        waitFrames(3);
+        SDL_JoystickSetVirtualButton(pad, b, 0);
+        waitFrames(3);
+    };
+    press(SDL_CONTROLLER_BUTTON_Y);
+    for (int i = 0; i < 700 && shotsWritten.load() < 2; ++i) waitFrames(1);
+    press(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+    press(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+    press(SDL_CONTROLLER_BUTTON_RIGHTSTICK);
+    // Held until the game has seen its Escape: the game's frames end with it.
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 1);
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!escapeSeen.load() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+}
+} // namespace
+
+TEST(SdlControls, APadAloneReachesTheScreenshotScalingFullscreenAndTheLook) {
+    DummyVideo dummy;
+    reset();
+    shotsWritten = 0;
+    // The dummy driver's window never has the keyboard, and SDL drops a pad's events then.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    WindowSetup setup;
+    setup.writePng = countShot;
+    std::string folder = (std::filesystem::temp_directory_path() / "zarko-pad-XXXXXX").string();
+    setup.screenshotFolder = mkdtemp(folder.data());
+    WindowChoices ended;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(runWithSdl(
+                  "test", [] { return playUntilEscape(padEvents); }, setup, &ended),
+              0);
+    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+    std::string said = testing::internal::GetCapturedStdout();
+    std::filesystem::remove_all(setup.screenshotFolder);
+    EXPECT_NE(said.find("/zarko-0001.png and "), std::string::npos) << said;
+    EXPECT_EQ(shotsWritten.load(), 2);
+    WindowChoices want;
+    want.fullscreen = true;
+    want.scaling = SCALING_WHOLE;
+    want.look = LOOK_CRT;
+    EXPECT_EQ(ended, want);
+    // The window's buttons send the game nothing; Start is Escape.
+    EXPECT_EQ(received, (std::vector<int>{0x01}));
 }

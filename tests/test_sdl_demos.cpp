@@ -12,6 +12,7 @@
 #include <zlib.h>
 
 #include "demo/demo_io.h"
+#include "demo/demo_maker.h"
 #include "demo/demo_session.h"
 #include "game/state.h"
 #include "platform/sdl/sdl_platform.h"
@@ -106,7 +107,12 @@ TEST(SdlDemos, RecordedInTheWindowReplaysInTheSimulatorAndDamageIsNamed) {
     resetGameState();
     std::thread keys(playSomeSeconds);
     DemoTarget target = openDemoTarget(demoPath.string());
-    int rc = runWithSdl("zarko", [&] { return recordGame("zarko", target); });
+    // Recorded with the window's retrace slowed: the demo holds what the game read, so it
+    // replays equal at the simulator's own pace.
+    WindowSetup slowed;
+    slowed.speed = 60;
+    int rc = runWithSdl(
+        "zarko", [&] { return recordGame("zarko", target, 60); }, slowed);
     keys.join();
     fs::current_path(back);
     resetGameState();
@@ -122,6 +128,8 @@ TEST(SdlDemos, RecordedInTheWindowReplaysInTheSimulatorAndDamageIsNamed) {
     std::ifstream in(demoPath);
     std::stringstream text;
     text << in.rdbuf();
+    EXPECT_NE(text.str().find("\n# made by " + demoMaker() + " speed 0.60\n"), std::string::npos)
+        << "the maker says the speed";
     for (const char* line : {" space down\n", " right down\n", " up up\n", " space up\n",
                              " left down\n", " left up\n", " esc down\n"})
         EXPECT_NE(text.str().find(line), std::string::npos) << line << "is not in the demo";

@@ -184,7 +184,7 @@ TEST(SdlWindow, WithoutAGpuThePictureGoesThroughTheSurfaceInItsRectangleWithBlac
         SDL_PumpEvents();
         w.exposed();
         NoteImage dot{2, 1, {255, 255, 255, 255, 0, 0, 0, 0}};
-        ASSERT_TRUE(w.present(f, true, {&dot, 1, 255})) << w.error;
+        ASSERT_TRUE(w.present(f, true, {{&dot, 1, 255}, {}})) << w.error;
         EXPECT_EQ(shownAt(w, 50, 300), 0x000000u);  // the bar
         EXPECT_EQ(shownAt(w, 101, 300), 0xFF0000u); // picture from x 100, 800 wide
         EXPECT_EQ(shownAt(w, 500, 300), 0x00FF00u);

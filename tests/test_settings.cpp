@@ -76,7 +76,10 @@ struct SettingsFileTest : ::testing::Test {
 
 TEST(GameCommandLine, OptionsBecomeTheRunsSettings) {
     Settings full = runSettings({"--fullscreen", "--size", "1280x800", "--scale", "integer",
-                                 "--fire", "toggle", "--pacing", "vrr"});
+                                 "--fire", "toggle", "--pacing", "vrr", "--look", "crt",
+                                 "--speed", "0.6"});
+    EXPECT_EQ(full.window.look, LOOK_CRT);
+    EXPECT_EQ(full.speed, 60);
     EXPECT_EQ(full.pacing, PACING_VRR);
     EXPECT_TRUE(full.window.fullscreen);
     EXPECT_EQ(full.window.width, 1280);
@@ -98,6 +101,8 @@ TEST(GameCommandLine, OptionsBecomeTheRunsSettings) {
     EXPECT_EQ(r.line.settingsPath, "my.toml");
     EXPECT_TRUE(r.line.printSettings);
     EXPECT_TRUE(parse({"--list-keys"}).line.listKeys);
+    EXPECT_TRUE(parse({"--play", "a.demo", "--show-keys"}).line.showKeys);
+    EXPECT_TRUE(parse({"--show-keys", "--timedemo", "a.demo"}).line.showKeys);
     // --record without a value records into the demos folder.
     Parsed record = parse({"--record"});
     EXPECT_EQ(record.exitCode, std::nullopt) << record.err;
@@ -132,6 +137,13 @@ TEST(GameCommandLine, HelpAndVersionOnStdoutAndEachMistakeInOneLine) {
          "zarko: --size: '99999x720' is not WIDTHxHEIGHT, at least 320x200\n"},
         {{"--data", "/no/such/folder"}, "zarko: --data: '/no/such/folder' is not a folder\n"},
         {{"--fullscreen", "--window"}, "zarko: --fullscreen excludes --window\n"},
+        {{"--look", "tv"}, "zarko: --look: 'tv' is not sharp or crt\n"},
+        {{"--speed", "0.57"}, "zarko: --speed: '0.57' is not 0.5 to 1.0 in steps of 0.05\n"},
+        {{"--speed", "0.6x"}, "zarko: --speed: '0.6x' is not 0.5 to 1.0 in steps of 0.05\n"},
+        {{"--speed", "1.05"}, "zarko: --speed: '1.05' is not 0.5 to 1.0 in steps of 0.05\n"},
+        {{"--show-keys"}, "zarko: --show-keys: only with --play or --timedemo\n"},
+        {{"--show-keys", "--record", "a.demo"},
+         "zarko: --show-keys: only with --play or --timedemo\n"},
         // an empty value is a mistake, never the option left out
         {{"--play", ""}, "zarko: --play: the value is empty\n"},
         {{"--timedemo", ""}, "zarko: --timedemo: the value is empty\n"},
@@ -160,6 +172,8 @@ TEST_F(SettingsFileTest, AGoodFileGivesItsSettingsOverTheDefaults) {
                               "scale = \"stretch\"\n"
                               "fire = \"toggle\"\n"
                               "deadzone = 0.25\n"
+                              "look = \"crt\"\n"
+                              "speed = 0.55\n"
                               "[keys]\n"
                               "fire = [\"Left Ctrl\", \"Z\"]\n"
                               "pause = \"Space\"\n" // a single name counts as a list of one
@@ -170,7 +184,8 @@ TEST_F(SettingsFileTest, AGoodFileGivesItsSettingsOverTheDefaults) {
                               "up = [\"dpup\", \"righty-\"]\n");
     ASSERT_EQ(f.problems, std::vector<std::string>{});
     Settings want;
-    want.window = {true, 1280, 960, SCALING_STRETCH};
+    want.window = {true, 1280, 960, SCALING_STRETCH, LOOK_CRT};
+    want.speed = 55;
     want.controls.fire = FIRE_TOGGLE;
     want.controls.deadzone = 0.25;
     Bindings& b = want.controls;
@@ -264,6 +279,9 @@ TEST_F(SettingsFileTest, EachBadEntryCostsOnlyItselfAndKeepsItsText) {
         {"fullscreen-mode = true\n", 2, "fullscreen-mode: expected \"desktop\" or \"exclusive\""},
         {"deadzone = 1.5\n", 2, "deadzone: expected a fraction between 0 and 1"},
         {"touch-size = 3\n", 2, "touch-size: expected a number from 0.5 to 2"},
+        {"look = \"tv\"\n", 2, "look: expected \"sharp\" or \"crt\""},
+        {"speed = 0.4\n", 2, "speed: expected 0.5 to 1.0 in steps of 0.05"},
+        {"speed = \"0.6\"\n", 2, "speed: expected 0.5 to 1.0 in steps of 0.05"},
         {"touch-opacity = \"half\"\n", 2, "touch-opacity: expected a number from 0.1 to 1"},
         {"keys = 3\n", 2, "keys is not a table"},
         {"[keys]\nup = [\n  \"Space\",\n  \"Spcae\",\n]\n", 5,
@@ -405,7 +423,8 @@ TEST_F(SettingsFileTest, TheFileIsWrittenLikeADotfile) {
 // Every row of the settings table: printed and read back, saved and read back, the same.
 TEST_F(SettingsFileTest, EverySettingRoundTripsThroughTheFileAndThroughPrintSettings) {
     Settings s;
-    s.window = {true, 1024, 640, SCALING_STRETCH};
+    s.window = {true, 1024, 640, SCALING_STRETCH, LOOK_CRT};
+    s.speed = 65;
     s.controls.fire = FIRE_TOGGLE;
     s.controls.deadzone = 0.3;
     s.pacing = PACING_DISPLAY;
@@ -491,7 +510,7 @@ TEST(SettingsText, ThePanelReadsTheSettingsInForceAsJson) {
          {R"("problem": "")", R"("scale": "aspect")",
           R"([["aspect", "4:3"], ["integer", "square pixels"], ["stretch", "stretched"]])",
           R"("fire": "toggle")", R"("touch": {"size": 1, "opacity": 0.25})",
-          R"("fire": ["\\", "'"])", R"("scale": ["F10"]})"})
+          R"("fire": ["\\", "'"])", R"("scale": ["F10"], "look": ["F9"]})"})
         EXPECT_NE(j.find(part), std::string::npos) << part << " in " << j;
     SettingsFile bad = settingsFileOfText("zarko.settings", "fire = 3\n");
     EXPECT_NE(settingsJson(bad).find(R"("problem": "zarko.settings:1: fire: expected \"hold\")"),
@@ -514,10 +533,13 @@ TEST(PlayerChoices, OnlyWhatThePlayerChangedInTheGameIsKept) {
     Settings kept = withPlayerChoices(file, started, ended);
     EXPECT_EQ(kept.window, (WindowChoices{false, 800, 600, SCALING_STRETCH}));
     EXPECT_EQ(kept.controls.fire, FIRE_HOLD);
-    // Fullscreen left and the window resized.
-    ended.window = {false, 1000, 700, SCALING_WHOLE};
-    EXPECT_EQ(withPlayerChoices(file, started, ended).window,
-              (WindowChoices{false, 1000, 700, SCALING_ASPECT}));
+    // Fullscreen left, the window resized and the look changed (F9); a speed the command line
+    // gave stays out.
+    ended.window = {false, 1000, 700, SCALING_WHOLE, LOOK_CRT};
+    ended.speed = started.speed = 70;
+    Settings changed = withPlayerChoices(file, started, ended);
+    EXPECT_EQ(changed.window, (WindowChoices{false, 1000, 700, SCALING_ASPECT, LOOK_CRT}));
+    EXPECT_EQ(changed.speed, SPEED_FULL);
 }
 
 // The windowed game itself, where it is built.

@@ -18,6 +18,7 @@ void SdlPlatform::publish() {
     // The generation is read first: a register written meanwhile shows as a change next time.
     f.dacGeneration = dac.generation();
     dac.snapshot(f.rgb);
+    f.heldKeys = heldKeys ? heldKeys->load() : 0;
     publishedGeneration = f.dacGeneration;
     published = true;
     ++framesMade;

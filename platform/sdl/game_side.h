@@ -36,6 +36,7 @@ struct SdlPlatform : Platform {
     RetraceClock retrace;
     RandomSource random;
     bool unpaced = false;
+    const std::atomic<uint8_t>* heldKeys = nullptr; // WindowSetup::heldKeys
     uint32_t publishedGeneration = 0;
     bool published = false;
 

@@ -41,6 +41,11 @@ void Presenter::act(int action) {
         notes.post(scalingShownName(window.scaling), steadyNowNs());
         dirty = true;
         break;
+    case ACTION_LOOK:
+        window.toggleLook();
+        notes.post(lookNote(window.look), steadyNowNs());
+        dirty = true;
+        break;
     case ACTION_SCREENSHOT:
         // The newest frame is taken first, so the file holds what the game last showed.
         takeFrame();
@@ -124,7 +129,11 @@ void Presenter::step() {
     while (SDL_PollEvent(&e)) handle(e);
     if (p.windowFailed.load()) return;
     int64_t now = steadyNowNs();
-    if (follower.followVideoMode(p.wantedMode.load() == VIDEO_320X200X256)) dirty = true;
+    bool wanted = p.wantedMode.load() == VIDEO_320X200X256;
+    if (follower.followVideoMode(wanted)) {
+        dirty = true;
+        if (wanted) notes.windowShown(now);
+    }
     if (follower.followFullscreenWish(now)) dirty = true;
     follower.followPointer(now);
     // Taken even while nothing is drawn, or the waiting frame would wake the next sleep at once.
@@ -134,7 +143,7 @@ void Presenter::step() {
     // Paused, the picture stands with its note; away or hidden, nobody sees it.
     if (follower.unseen()) return;
     if (!shown || !(fresh || dirty || notes.board.fading(now))) return;
-    if (!window.present(*shown, fresh, notes.layer(now))) return fail();
+    if (!window.present(*shown, fresh, {notes.layer(now), notes.keyRow(*shown)})) return fail();
     if (fresh) stats.frameShown(steadyNowNs());
     fresh = false;
     dirty = false;

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "host/game_speed.h"
+#include "host/held_keys.h"
 #include "host/screenshot.h"
 #include "platform/problem_line.h"
 
@@ -15,6 +17,21 @@ NoteLayer ScreenNotes::layer(int64_t nowNs) {
             images.emplace(v.text, std::make_pair(int(images.size()) + 1, options.drawNote(v.text)))
                 .first;
     return {&it->second.second, it->second.first, v.alpha};
+}
+
+// Ids above any note's, one per combination of held controls.
+NoteLayer ScreenNotes::keyRow(const PublishedFrame& frame) {
+    if (!options.heldKeys || !options.drawNote) return {};
+    auto it = keyRows.find(frame.heldKeys);
+    if (it == keyRows.end())
+        it =
+            keyRows.emplace(frame.heldKeys, keyRowImage(HeldKeys{frame.heldKeys}, options.drawNote))
+                .first;
+    return {&it->second, 1 << 20 | frame.heldKeys, 255};
+}
+
+void ScreenNotes::windowShown(int64_t nowNs) {
+    if (options.settings.speed != SPEED_FULL) post("speed " + speedText(options.settings.speed), nowNs);
 }
 
 bool ScreenNotes::screenshot(const PublishedFrame& frame, int64_t nowNs) {

@@ -17,6 +17,10 @@ struct ScreenNotes {
     void post(const std::string& text, int64_t nowNs) { board.post(text, nowNs); }
     // The note up at nowNs as the window draws it; none without a drawer.
     NoteLayer layer(int64_t nowNs);
+    // The key row of a replayed demo for frame; none unless the setup shows it.
+    NoteLayer keyRow(const PublishedFrame& frame);
+    // The game's window came up: a slowed game says its speed.
+    void windowShown(int64_t nowNs);
     // Saves frame as the next screenshot pair, says so on stdout (or why not on stderr) and
     // posts "saved zarko-NNNN.png". False when nothing was saved.
     bool screenshot(const PublishedFrame& frame, int64_t nowNs);
@@ -29,4 +33,5 @@ struct ScreenNotes {
     int nextShot = 1;
     // Each text's image, drawn once, with the id the window knows it by.
     std::map<std::string, std::pair<int, NoteImage>> images;
+    std::map<uint8_t, NoteImage> keyRows; // by HeldKeys::bits
 };

@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <thread>
 
+#include "host/game_speed.h"
 #include "host/pacing.h"
 #include "platform/quit_signal.h"
 #include "platform/sdl/display_loss.h"
@@ -96,13 +97,15 @@ bool openSession(const char* prog, const WindowSetup& options, Session& s) {
         return false;
     }
     s.displayHz = window.refreshRate();
-    s.plan = planPacing(options.settings.pacing, s.displayHz);
+    s.plan = slowedPlan(planPacing(options.settings.pacing, s.displayHz), options.settings.speed);
     s.platform = std::make_unique<SdlPlatform>(s.plan.gamePeriod);
     s.platform->unpaced = options.unpaced;
+    s.platform->heldKeys = options.heldKeys;
     if (options.iconWidth > 0 && options.iconHeight > 0 &&
         options.iconRgba.size() == size_t(options.iconWidth) * size_t(options.iconHeight) * 4)
         window.setIcon(options.iconRgba.data(), options.iconWidth, options.iconHeight);
     window.scaling = options.settings.window.scaling;
+    window.look = options.settings.window.look;
     // Keys typed into the window are keys, never text for an input method.
     SDL_StopTextInput();
     SDL_PumpEvents();
@@ -156,6 +159,9 @@ int reportSession(const char* prog, const WindowSetup& options, const Session& s
         double cpu = wall > 0 ? (cpuSeconds() - s.startCpu) / wall * 100 : 0;
         TickPeriod display = s.displayHz > 0 ? refreshPeriod(s.displayHz) : s.plan.gamePeriod;
         std::string note = s.plan.fallback;
+        if (options.settings.speed != SPEED_FULL)
+            note += std::string(note.empty() ? "" : "; ") + "speed " +
+                    speedText(options.settings.speed);
         if (s.window->throughSurface())
             note += std::string(note.empty() ? "" : "; ") + "window surface, no vsync";
         std::fprintf(stderr, "%s\n", statsLine(prog, presenter.stats, display, cpu, note).c_str());

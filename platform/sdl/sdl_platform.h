@@ -1,6 +1,7 @@
 // sdl_platform.h -- the windowed backend (SDL2); no SDL type leaves this folder
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -27,8 +28,12 @@ struct WindowSetup {
     std::vector<uint8_t> iconRgba;
     int iconWidth = 0, iconHeight = 0;
     // The player's: the window, which keys and pad controls do what and the fire mode, the
-    // pacing, the fullscreen mode.
+    // pacing, the fullscreen mode, the game's speed (the retrace's period stretched, as
+    // game_speed.h says).
     Settings settings;
+    // Set while a demo is replayed with its key row shown: the controls its key bytes hold
+    // (HeldKeys::bits), read as each frame is made.
+    const std::atomic<uint8_t>* heldKeys = nullptr;
     // Draws the notes shown over the picture (scaling mode, screenshot, "PAUSED"); without it
     // no note is shown.
     NoteDrawer drawNote = nullptr;

@@ -71,13 +71,22 @@ bool useSeventyHertzMode(SDL_Window* window) {
     return SDL_SetWindowDisplayMode(window, &closest) == 0;
 }
 
-// The note's pixel is as large as the picture's, and the note sits in its top left corner.
+// The note's pixel is as large as the picture's, and the note sits four of them in from its
+// top left corner, or from its bottom right.
 struct NotePlacement {
     int scaleX, scaleY, x, y;
 };
-NotePlacement placeNote(const SDL_Rect& picture) {
+NotePlacement placeNote(const SDL_Rect& picture, const NoteImage& image, bool bottomRight) {
     int sx = std::max(1, picture.w / SCREEN_WIDTH), sy = std::max(1, picture.h / SCREEN_HEIGHT);
+    if (bottomRight)
+        return {sx, sy, picture.x + picture.w - (4 + image.width) * sx,
+                picture.y + picture.h - (4 + image.height) * sy};
     return {sx, sy, picture.x + 4 * sx, picture.y + 4 * sy};
+}
+
+// Where a 32-bit surface format keeps its channels; its alpha bits all set.
+PixelLayout layoutOf(const SDL_PixelFormat* f) {
+    return {f->Rshift, f->Gshift, f->Bshift, f->Amask};
 }
 } // namespace
 
@@ -113,30 +122,36 @@ bool GameWindow::open(const char* title, int width, int height, bool vsync) {
 }
 
 void GameWindow::close() {
-    if (noteTexture) SDL_DestroyTexture(noteTexture);
+    for (NoteTexture* t : {&noteTexture, &keyRowTexture}) {
+        if (t->texture) SDL_DestroyTexture(t->texture);
+        *t = {};
+    }
+    if (crtTexture) SDL_DestroyTexture(crtTexture);
     if (scaled) SDL_DestroyTexture(scaled);
     if (picture) SDL_DestroyTexture(picture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     if (format) SDL_FreeFormat(format);
-    noteTexture = scaled = picture = nullptr;
+    crtTexture = scaled = picture = nullptr;
     renderer = nullptr;
     window = nullptr;
     format = nullptr;
     lastSurface = nullptr;
-    scaledW = scaledH = 0;
-    noteTextureId = -1;
-    lookupValid = false;
+    scaledW = scaledH = crtW = crtH = 0;
+    lookupValid = crtValid = false;
 }
 
 bool GameWindow::recreateTextures() {
     if (!renderer) return true;
-    if (noteTexture) SDL_DestroyTexture(noteTexture);
+    for (NoteTexture* t : {&noteTexture, &keyRowTexture}) {
+        if (t->texture) SDL_DestroyTexture(t->texture);
+        *t = {};
+    }
+    if (crtTexture) SDL_DestroyTexture(crtTexture);
     if (scaled) SDL_DestroyTexture(scaled);
     if (picture) SDL_DestroyTexture(picture);
-    noteTexture = scaled = nullptr;
-    noteTextureId = -1;
-    scaledW = scaledH = 0;
+    crtTexture = scaled = nullptr;
+    scaledW = scaledH = crtW = crtH = 0;
     picture = SDL_CreateTexture(renderer, pixelFormat, SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH,
                                 SCREEN_HEIGHT);
     if (!picture) return fail("SDL_CreateTexture");
@@ -202,6 +217,10 @@ void GameWindow::cycleScaling() {
     bordersDirty = true;
 }
 
+void GameWindow::toggleLook() {
+    look = otherLook(look);
+}
+
 int GameWindow::refreshRate() const {
     SDL_DisplayMode mode{};
     int display = SDL_GetWindowDisplayIndex(window);
@@ -229,6 +248,15 @@ bool GameWindow::useLookupFor(const PublishedFrame& frame, const SDL_PixelFormat
     return true;
 }
 
+// The CRT lookups follow the registers and the pixel format as the sharp one does.
+void GameWindow::useCrtFor(const PublishedFrame& frame, const SDL_PixelFormat* pixels) {
+    if (crtValid && frame.dacGeneration == crtGeneration && pixels->format == crtFormat) return;
+    crt.build(frame.rgb, layoutOf(pixels));
+    crtGeneration = frame.dacGeneration;
+    crtFormat = pixels->format;
+    crtValid = true;
+}
+
 bool GameWindow::upload(const PublishedFrame& frame) {
     useLookupFor(frame, format);
     void* pixels = nullptr;
@@ -239,16 +267,16 @@ bool GameWindow::upload(const PublishedFrame& frame) {
     return true;
 }
 
-bool GameWindow::present(const PublishedFrame& frame, bool fresh, const NoteLayer& note) {
-    return renderer ? presentThroughRenderer(frame, fresh, note)
-                    : presentThroughSurface(frame, note);
+bool GameWindow::present(const PublishedFrame& frame, bool fresh, const NoteLayers& notes) {
+    return renderer ? presentThroughRenderer(frame, fresh, notes)
+                    : presentThroughSurface(frame, notes);
 }
 
 void GameWindow::drawNoteOnSurface(SDL_Surface* surface, const SDL_Rect& pictureArea,
-                                   const NoteLayer& note) {
+                                   const NoteLayer& note, bool bottomRight) {
     if (!note.image || note.alpha == 0 || pictureArea.w <= 0) return;
     const NoteImage& img = *note.image;
-    NotePlacement at = placeNote(pictureArea);
+    NotePlacement at = placeNote(pictureArea, img, bottomRight);
     const SDL_PixelFormat* f = surface->format;
     for (int ny = 0; ny < img.height; ++ny)
         for (int nx = 0; nx < img.width; ++nx) {
@@ -274,21 +302,30 @@ void GameWindow::drawNoteOnSurface(SDL_Surface* surface, const SDL_Rect& picture
         }
 }
 
-bool GameWindow::presentThroughSurface(const PublishedFrame& frame, const NoteLayer& note) {
+bool GameWindow::presentThroughSurface(const PublishedFrame& frame, const NoteLayers& notes) {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface) return fail("SDL_GetWindowSurface");
     if (surface->format->BytesPerPixel != 4) {
         error = "the window surface is not 32 bits a pixel";
         return false;
     }
-    useLookupFor(frame, surface->format);
     SDL_Rect dest = pictureRect(surface->w, surface->h, 1.0f, scaling);
     bool whole = bordersDirty || surface != lastSurface;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return fail("SDL_LockSurface");
     if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    converter.convert(frame.pixels.data(), lookup, static_cast<uint8_t*>(surface->pixels),
-                      surface->pitch, dest);
-    drawNoteOnSurface(surface, dest, note);
+    auto* pixels = static_cast<uint8_t*>(surface->pixels);
+    if (look == LOOK_CRT) {
+        useCrtFor(frame, surface->format);
+        if (dest.w > 0 && dest.h > 0)
+            crt.convert(frame.pixels.data(),
+                        pixels + ptrdiff_t(dest.y) * surface->pitch + ptrdiff_t(dest.x) * 4,
+                        surface->pitch, dest.w, dest.h);
+    } else {
+        useLookupFor(frame, surface->format);
+        converter.convert(frame.pixels.data(), lookup, pixels, surface->pitch, dest);
+    }
+    drawNoteOnSurface(surface, dest, notes.note, false);
+    drawNoteOnSurface(surface, dest, notes.keyRow, true);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     int rc = whole || dest.w <= 0 ? SDL_UpdateWindowSurface(window)
                                   : SDL_UpdateWindowSurfaceRects(window, &dest, 1);
@@ -325,9 +362,54 @@ bool GameWindow::drawPicture(const SDL_Rect& dest) {
     return true;
 }
 
+// The look at the picture's size into a texture of that size, copied one to one; converted again
+// for a new frame or size.
+bool GameWindow::drawCrtPicture(const PublishedFrame& frame, bool fresh, const SDL_Rect& dest) {
+    bool made = false;
+    if (!crtTexture || crtW != dest.w || crtH != dest.h) {
+        if (crtTexture) SDL_DestroyTexture(crtTexture);
+        crtW = dest.w;
+        crtH = dest.h;
+        crtTexture =
+            SDL_CreateTexture(renderer, pixelFormat, SDL_TEXTUREACCESS_STREAMING, crtW, crtH);
+        if (!crtTexture) return fail("SDL_CreateTexture");
+        made = true;
+    }
+    if (fresh || made || !crtValid || frame.dacGeneration != crtGeneration) {
+        useCrtFor(frame, format);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(crtTexture, nullptr, &pixels, &pitch) != 0)
+            return fail("SDL_LockTexture");
+        crt.convert(frame.pixels.data(), static_cast<uint8_t*>(pixels), pitch, crtW, crtH);
+        SDL_UnlockTexture(crtTexture);
+    }
+    if (SDL_RenderCopy(renderer, crtTexture, nullptr, &dest) != 0) return fail("SDL_RenderCopy");
+    return true;
+}
+
+bool GameWindow::drawNoteThroughRenderer(NoteTexture& t, const SDL_Rect& dest,
+                                         const NoteLayer& note, bool bottomRight) {
+    if (!note.image || note.alpha == 0 || note.image->width <= 0) return true;
+    if (t.id != note.id) {
+        if (t.texture) SDL_DestroyTexture(t.texture);
+        t.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                      note.image->width, note.image->height);
+        if (!t.texture) return fail("SDL_CreateTexture");
+        SDL_UpdateTexture(t.texture, nullptr, note.image->rgba.data(), note.image->width * 4);
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeNearest);
+        t.id = note.id;
+    }
+    NotePlacement at = placeNote(dest, *note.image, bottomRight);
+    SDL_Rect r{at.x, at.y, note.image->width * at.scaleX, note.image->height * at.scaleY};
+    SDL_SetTextureAlphaMod(t.texture, note.alpha);
+    if (SDL_RenderCopy(renderer, t.texture, nullptr, &r) != 0) return fail("SDL_RenderCopy");
+    return true;
+}
+
 bool GameWindow::presentThroughRenderer(const PublishedFrame& frame, bool fresh,
-                                        const NoteLayer& note) {
-    if (fresh && !upload(frame)) return false;
+                                        const NoteLayers& notes) {
     int windowW = 0, windowH = 0, outW = 0, outH = 0;
     SDL_GetWindowSize(window, &windowW, &windowH);
     if (SDL_GetRendererOutputSize(renderer, &outW, &outH) != 0)
@@ -336,24 +418,19 @@ bool GameWindow::presentThroughRenderer(const PublishedFrame& frame, bool fresh,
     SDL_Rect dest = pictureRect(windowW, windowH, density, scaling);
     if (SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255) != 0) return fail("SDL_SetRenderDrawColor");
     if (SDL_RenderClear(renderer) != 0) return fail("SDL_RenderClear");
-    if (dest.w > 0 && dest.h > 0 && !drawPicture(dest)) return false;
-    if (note.image && note.alpha > 0 && note.image->width > 0) {
-        if (noteTextureId != note.id) {
-            if (noteTexture) SDL_DestroyTexture(noteTexture);
-            noteTexture =
-                SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                  note.image->width, note.image->height);
-            if (!noteTexture) return fail("SDL_CreateTexture");
-            SDL_UpdateTexture(noteTexture, nullptr, note.image->rgba.data(), note.image->width * 4);
-            SDL_SetTextureBlendMode(noteTexture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(noteTexture, SDL_ScaleModeNearest);
-            noteTextureId = note.id;
-        }
-        NotePlacement at = placeNote(dest);
-        SDL_Rect r{at.x, at.y, note.image->width * at.scaleX, note.image->height * at.scaleY};
-        SDL_SetTextureAlphaMod(noteTexture, note.alpha);
-        if (SDL_RenderCopy(renderer, noteTexture, nullptr, &r) != 0) return fail("SDL_RenderCopy");
+    // The sharp texture is filled only while the look is sharp, so frames that came during the
+    // CRT look leave it behind.
+    if (look == LOOK_CRT) {
+        pictureBehind = pictureBehind || fresh;
+        if (dest.w > 0 && dest.h > 0 && !drawCrtPicture(frame, fresh, dest)) return false;
+    } else {
+        if ((fresh || pictureBehind) && !upload(frame)) return false;
+        pictureBehind = false;
+        if (dest.w > 0 && dest.h > 0 && !drawPicture(dest)) return false;
     }
+    if (!drawNoteThroughRenderer(noteTexture, dest, notes.note, false) ||
+        !drawNoteThroughRenderer(keyRowTexture, dest, notes.keyRow, true))
+        return false;
     SDL_RenderPresent(renderer);
     return true;
 }

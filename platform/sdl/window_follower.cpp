@@ -73,5 +73,6 @@ WindowChoices WindowFollower::chosen() const {
     WindowChoices c = choices;
     c.fullscreen = wantFullscreen;
     c.scaling = window.scaling;
+    c.look = window.look;
     return c;
 }
