@@ -110,7 +110,7 @@ TEST(SdlDemos, RecordedInTheWindowReplaysInTheSimulatorAndDamageIsNamed) {
     // Recorded with the window's retrace slowed: the demo holds what the game read, so it
     // replays equal at the simulator's own pace.
     WindowSetup slowed;
-    slowed.speed = 60;
+    slowed.settings.speed = 60;
     int rc = runWithSdl(
         "zarko", [&] { return recordGame("zarko", target, 60); }, slowed);
     keys.join();

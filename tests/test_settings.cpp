@@ -75,9 +75,9 @@ struct SettingsFileTest : ::testing::Test {
 } // namespace
 
 TEST(GameCommandLine, OptionsBecomeTheRunsSettings) {
-    Settings full = runSettings({"--fullscreen", "--size", "1280x800", "--scale", "integer",
-                                 "--fire", "toggle", "--pacing", "vrr", "--look", "crt",
-                                 "--speed", "0.6"});
+    Settings full =
+        runSettings({"--fullscreen", "--size", "1280x800", "--scale", "integer", "--fire", "toggle",
+                     "--pacing", "vrr", "--look", "crt", "--speed", "0.6"});
     EXPECT_EQ(full.window.look, LOOK_CRT);
     EXPECT_EQ(full.speed, 60);
     EXPECT_EQ(full.pacing, PACING_VRR);

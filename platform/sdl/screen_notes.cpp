@@ -31,7 +31,8 @@ NoteLayer ScreenNotes::keyRow(const PublishedFrame& frame) {
 }
 
 void ScreenNotes::windowShown(int64_t nowNs) {
-    if (options.settings.speed != SPEED_FULL) post("speed " + speedText(options.settings.speed), nowNs);
+    if (options.settings.speed != SPEED_FULL)
+        post("speed " + speedText(options.settings.speed), nowNs);
 }
 
 bool ScreenNotes::screenshot(const PublishedFrame& frame, int64_t nowNs) {
