@@ -384,6 +384,27 @@ describe("touch", () => {
     await page.context().close();
   });
 
+  test("a game steered and fired by touch records, and zarko-sim --play finds it equal", async () => {
+    const page = await touchPage();
+    await page.click("#record");
+    await page.waitForFunction(() => document.getElementById("record").textContent === "Stop and save");
+    await page.waitForFunction(() => window.zarkoFrames > 10);
+    const stick = await page.centre("#touch .ring"), fire = await page.centre("#touch .fire");
+    await page.fingers([{ id: 1, ...stick }, { id: 2, ...fire }]);
+    await page.fingers([{ id: 1, x: stick.x, y: stick.y - 60 }, { id: 2, ...fire }]);
+    await page.waitForTimeout(400);
+    await page.fingers([]);
+    const [download] = await Promise.all([page.waitForEvent("download"), page.click("#record")]);
+    const file = join(TEST_FILES, "touched.demo");
+    writeFileSync(file, readFileSync(await download.path()));
+    const text = readFileSync(file, "latin1");
+    assert.match(text, /^\d+ up down$/m);
+    assert.match(text, /^\d+ space down$/m);
+    assert.match(runNativeSim(["--play", file], { png: false }).lastLine,
+                 /^demo: \d+ frames, \d+ checkpoints equal$/);
+    await page.context().close();
+  });
+
   test("pause and, when set so, fire toggle; a key hides the controls and a touch brings them back", async () => {
     const page = await touchPage({ "zarko.settings": 'fire = "toggle"\ntouch-size = 0.75\n' });
     assert.equal(await page.$eval("#touch .ring", (e) => e.getBoundingClientRect().width), 96);
