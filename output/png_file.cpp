@@ -6,7 +6,6 @@
 #include <png.h>
 
 #include "host/colour.h"
-#include "output/whole_file.h"
 
 namespace {
 // libpng's error and warning callbacks: keep the first text, print nothing.
@@ -57,16 +56,6 @@ std::string writeIndexedPngTo(std::FILE* f, const uint8_t* pixels, int width, in
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return {};
-}
-
-bool writeIndexedPng(const std::string& path, const uint8_t* pixels, int width, int height,
-                     const std::array<uint8_t, 768>& palette6) {
-    try {
-        WholeFile out(path);
-        if (!writeIndexedPngTo(out.stream(), pixels, width, height, palette6).empty()) return false;
-        out.commit();
-        return true;
-    } catch (const OutputError&) { return false; }
 }
 
 std::string writeRgbaPngTo(std::FILE* f, const uint8_t* rgba, int width, int height) {

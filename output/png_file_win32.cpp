@@ -9,7 +9,6 @@
 #include <zlib.h>
 
 #include "output/png_file.h"
-#include "output/whole_file.h"
 
 namespace {
 constexpr uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -125,16 +124,6 @@ std::string writeIndexedPngTo(std::FILE* f, const uint8_t* pixels, int width, in
     for (std::size_t i = 0; i < colours.size(); ++i)
         colours[i] = uint8_t((palette6[i] << 2) | (palette6[i] >> 4));
     return writePng(f, pixels, width, height, 1, COLOUR_INDEXED, colours);
-}
-
-bool writeIndexedPng(const std::string& path, const uint8_t* pixels, int width, int height,
-                     const std::array<uint8_t, 768>& palette6) {
-    try {
-        WholeFile out(path);
-        if (!writeIndexedPngTo(out.stream(), pixels, width, height, palette6).empty()) return false;
-        out.commit();
-        return true;
-    } catch (const OutputError&) { return false; }
 }
 
 std::string writeRgbaPngTo(std::FILE* f, const uint8_t* rgba, int width, int height) {

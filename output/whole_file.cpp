@@ -34,10 +34,6 @@ int openStream(int folder, const std::string& name, const std::string& path) {
 }
 } // namespace
 
-void raiseOutputError(const std::string& path, int err) {
-    throw OutputError(path + ": " + std::strerror(err));
-}
-
 OutputFolder::OutputFolder(std::string path, const std::string& temporariesName)
     : path_(std::move(path)) {
     folder_ = ::open(path_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -133,30 +129,6 @@ WholeFile::WholeFile(WholeFile&& other) noexcept
     other.stream_ = nullptr;
 }
 
-WholeFile::~WholeFile() {
-    discard();
-}
-
-void WholeFile::write(const void* data, std::size_t n) {
-    if (!stream_) throw OutputError(path_ + ": written after it was closed");
-    errno = 0;
-    if (std::fwrite(data, 1, n, stream_) != n) raiseOutputError(path_, errno ? errno : EIO);
-}
-
-void WholeFile::finish(bool sync) {
-    if (finished_) return;
-    if (!stream_) throw OutputError(path_ + ": closed before it was finished");
-    errno = 0;
-    bool ok = std::fflush(stream_) == 0 && !std::ferror(stream_);
-    int err = errno ? errno : EIO;
-    // A stream in place (a pipe, a terminal) cannot be synced, and need not be.
-    if (ok && sync && !temp_.empty() && fsync(fileno(stream_)) != 0) ok = false, err = errno;
-    if (std::fclose(stream_) != 0 && ok) ok = false, err = errno;
-    stream_ = nullptr;
-    if (!ok) raiseOutputError(path_, err);
-    finished_ = true;
-}
-
 void WholeFile::commit() {
     finish();
     if (!temp_.empty()) {
@@ -165,10 +137,6 @@ void WholeFile::commit() {
         temp_.clear();
     }
     discard();
-}
-
-bool WholeFile::commitIfFree() {
-    return commitAsIfFree(name_);
 }
 
 bool WholeFile::commitAsIfFree(const std::string& name) {
@@ -202,6 +170,10 @@ void WholeFile::discard() noexcept {
     lock_ = -1;
     if (folder_ >= 0 && ownsFolder_) ::close(folder_);
     folder_ = temporaries_ = -1;
+}
+
+int WholeFile::flushToDisk(std::FILE* f, bool sync) {
+    return sync && fsync(fileno(f)) != 0 ? errno : 0;
 }
 
 void reportWriteFailuresAsErrors() {

@@ -85,6 +85,9 @@ class WholeFile {
 
   private:
     void open();
+    // The system's flush of a finished temporary onto the disk, where sync asks for it (Windows
+    // always flushes): 0, or the errno.
+    static int flushToDisk(std::FILE* f, bool sync);
 
     std::string path_;
     int folder_ = -1;      // the destination's folder

@@ -60,10 +60,6 @@ HANDLE openIfStream(const std::string& path) {
 }
 } // namespace
 
-void raiseOutputError(const std::string& path, int err) {
-    throw OutputError(path + ": " + std::strerror(err));
-}
-
 OutputFolder::OutputFolder(std::string path, const std::string& temporariesName)
     : path_(std::move(path)) {
     folderPath_ = absoluteFolder(path_, path_);
@@ -167,33 +163,6 @@ WholeFile::WholeFile(WholeFile&& other) noexcept
     other.stream_ = nullptr;
 }
 
-WholeFile::~WholeFile() {
-    discard();
-}
-
-void WholeFile::write(const void* data, std::size_t n) {
-    if (!stream_) throw OutputError(path_ + ": written after it was closed");
-    errno = 0;
-    if (std::fwrite(data, 1, n, stream_) != n) raiseOutputError(path_, errno ? errno : EIO);
-}
-
-// The sync is never left to the folder here (see OutputFolder::sync).
-void WholeFile::finish(bool) {
-    if (finished_) return;
-    if (!stream_) throw OutputError(path_ + ": closed before it was finished");
-    errno = 0;
-    bool ok = std::fflush(stream_) == 0 && !std::ferror(stream_);
-    int err = errno ? errno : EIO;
-    // A stream in place (a pipe, the console) cannot be flushed to a disk, and need not be.
-    if (ok && !temp_.empty() &&
-        !FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream_)))))
-        ok = false, err = errnoOfLastError();
-    if (std::fclose(stream_) != 0 && ok) ok = false, err = errno ? errno : EIO;
-    stream_ = nullptr;
-    if (!ok) raiseOutputError(path_, err);
-    finished_ = true;
-}
-
 namespace {
 // The temporary at from (held by lock, or by its folder when lock is -1) moved to to: replacing
 // what is there or not. False with GetLastError() set.
@@ -212,10 +181,6 @@ void WholeFile::commit() {
         temp_.clear();
     }
     discard();
-}
-
-bool WholeFile::commitIfFree() {
-    return commitAsIfFree(name_);
 }
 
 bool WholeFile::commitAsIfFree(const std::string& name) {
@@ -242,6 +207,13 @@ void WholeFile::discard() noexcept {
     temp_.clear();
     if (lock_ >= 0) _close(lock_);
     lock_ = -1;
+}
+
+// Always: the sync is never left to the folder here (see OutputFolder::sync).
+int WholeFile::flushToDisk(std::FILE* f, bool) {
+    return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(f))))
+               ? 0
+               : errnoOfLastError();
 }
 
 // A write to a closed pipe fails with an error here, and there is no file-size signal.

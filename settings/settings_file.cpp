@@ -344,3 +344,12 @@ std::optional<std::string> settingsFileTextWith(const SettingsFile& file, const 
     storeSettings(root, after, after.settings);
     return textOf(root);
 }
+
+SettingsFile refusedSettingsFile(const std::string& path, const std::string& what, bool notAFile) {
+    SettingsFile f;
+    f.path = path;
+    f.keptAsItWas = true;
+    f.notAFile = notAFile;
+    f.problems = {path + ": " + what + "; starting with the default settings"};
+    return f;
+}

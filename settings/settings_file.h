@@ -58,6 +58,9 @@ std::string settingsFileText(const SettingsFile& file, const Settings& settings)
 std::optional<std::string> settingsFileTextWith(const SettingsFile& file, const std::string& change,
                                                 std::string& problem);
 
+// The file at path left as it was, with its one line "PATH: what; starting with the default
+// settings": what readSettingsFile gives for a file it cannot read (notAFile: not a file at all).
+SettingsFile refusedSettingsFile(const std::string& path, const std::string& what, bool notAFile);
 // Reads path; a missing file is no problem, the defaults hold.
 SettingsFile readSettingsFile(const std::string& path);
 // Writes settings to file.path as described above, creating its folder. False with error

@@ -66,10 +66,8 @@ SettingsFile readSettingsFile(const std::string& path) {
     SettingsFile f;
     f.path = path;
     if (path.empty()) return f;
-    auto refuse = [&](const std::string& what) {
-        f.keptAsItWas = true;
-        f.problems = {path + ": " + what + "; starting with the default settings"};
-        return f;
+    auto refuse = [&](const std::string& what, bool notAFile = false) {
+        return refusedSettingsFile(path, what, notAFile);
     };
     // Without blocking: a FIFO nobody writes must not hold the game.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -78,8 +76,7 @@ SettingsFile readSettingsFile(const std::string& path) {
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        f.notAFile = true;
-        return refuse("not a regular file");
+        return refuse("not a regular file", true);
     }
     std::string why;
     std::string text = readBounded(fd, why);
