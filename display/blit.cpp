@@ -35,7 +35,7 @@ template <class Rule> Lanes whereSet(const Rule& rule, Lanes s, Lanes d) {
 // not hold: a missing pixel is a pixel of value 0 in every mode.
 struct Opaque {
     static constexpr bool WRITES_EMPTY = true;
-    static constexpr bool READS_DEST = false;
+    [[maybe_unused]] static constexpr bool READS_DEST = false;
     Lanes operator()(Lanes s, Lanes) const { return s; }
     template <class V> void lit(V& r, const V& s, const V&) const { r = s; }
     uint8_t one(uint8_t s, uint8_t) const { return s; }
@@ -43,7 +43,7 @@ struct Opaque {
 
 struct Transparent {
     static constexpr bool WRITES_EMPTY = false;
-    static constexpr bool READS_DEST = false;
+    [[maybe_unused]] static constexpr bool READS_DEST = false;
     Lanes operator()(Lanes s, Lanes d) const { return s | (d & isZero(s)); }
     template <class V> void lit(V& r, const V& s, const V&) const { r = s; }
     uint8_t one(uint8_t s, uint8_t d) const { return s != 0 ? s : d; }
@@ -51,7 +51,7 @@ struct Transparent {
 
 struct Translucent {
     static constexpr bool WRITES_EMPTY = false;
-    static constexpr bool READS_DEST = true;
+    [[maybe_unused]] static constexpr bool READS_DEST = true;
     Lanes operator()(Lanes s, Lanes d) const { return whereSet(*this, s, d); }
     template <class V> void lit(V& r, const V& s, const V& d) const {
         r = (s & 0xF0) + (((s & 0x0F) + (d & 0x0F)) >> 1);
@@ -63,7 +63,7 @@ struct Translucent {
 
 struct Silhouette {
     static constexpr bool WRITES_EMPTY = false;
-    static constexpr bool READS_DEST = false;
+    [[maybe_unused]] static constexpr bool READS_DEST = false;
     uint8_t colour;
     Lanes operator()(Lanes s, Lanes d) const { return select(isZero(s), d, splat(colour)); }
     template <class V> void lit(V& r, const V&, const V&) const { r = V{} + colour; }
@@ -74,7 +74,7 @@ struct Silhouette {
 // it, so the lanes work with delta held to +-15 and a position biased into 0..45: no lane wraps.
 struct Brightness {
     static constexpr bool WRITES_EMPTY = false;
-    static constexpr bool READS_DEST = false;
+    [[maybe_unused]] static constexpr bool READS_DEST = false;
     int delta; // -128..127
     Lanes operator()(Lanes s, Lanes d) const { return whereSet(*this, s, d); }
     template <class V> void lit(V& r, const V& s, const V&) const {
