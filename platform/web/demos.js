@@ -97,13 +97,17 @@ const zarkoDemos = (() => {
     shareButton.disabled = !kept;
   }
 
-  // Starts the page afresh with the demo (or the recording) handed to the game.
+  // Starts the page afresh with the demo (or the recording) handed to the game: the game
+  // itself, without a fragment or a query that would run something else.
   function restartWith(key, value) {
     if (session(key, value) === null) {
       say("zarko: this browser keeps no session storage, so the page cannot restart with it");
       return;
     }
-    location.replace(location.href.split("#")[0]);
+    const runs = ["sim", "play", "frames", "seed", "weave", "random-keys"];
+    const rest = location.search.slice(1).split("&")
+      .filter((part) => part && !runs.includes(part.split("=")[0]));
+    location.replace(location.pathname + (rest.length ? "?" + rest.join("&") : ""));
   }
 
   async function open(file) {
