@@ -13,7 +13,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
-#include <regex>
+#include <regex.h>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -119,9 +119,10 @@ std::string problemWith(Kind kind, const std::string& value) {
     case Kind::Filter: {
         // The library reads the filter as a POSIX extended expression, "-" in front negating it.
         std::string pattern = !value.empty() && value[0] == '-' ? value.substr(1) : value;
-        try {
-            std::regex check(pattern, std::regex::extended | std::regex::nosubs);
-        } catch (const std::regex_error&) { return "'" + value + "' is not a regular expression"; }
+        regex_t check;
+        if (regcomp(&check, pattern.c_str(), REG_EXTENDED | REG_NOSUB) != 0)
+            return "'" + value + "' is not a regular expression";
+        regfree(&check);
         return "";
     }
     case Kind::Text:

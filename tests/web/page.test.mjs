@@ -520,7 +520,8 @@ describe("settings", () => {
     const damaged = 'scale = "huge"\n# the player\'s own\n';
     const page = await storing({ "zarko.settings": damaged });
     assert.equal(await page.textContent("#notice"),
-                 'zarko.settings:1: scale: expected "aspect", "integer" or "stretch"');
+                 'zarko.settings:1: scale: expected "aspect", "integer" or "stretch"; ' +
+                 "it keeps its default");
     await framesPass(page);
     assert.equal((await storedItems(page)).text, damaged);
 
@@ -563,7 +564,7 @@ describe("settings", () => {
     await load("mine.toml", "fire = 2\n");
     await page.waitForSelector("#settings-problem", { state: "visible" });
     assert.equal(await page.textContent("#settings-problem"),
-                 'mine.toml:1: fire: expected "hold" or "toggle"');
+                 'mine.toml:1: fire: expected "hold" or "toggle"; it keeps its default');
     assert.equal((await storedItems(page)).text, items.text);
     await load("mine.toml", 'fire = "toggle"\n');
     await page.waitForFunction(() => localStorage.getItem("zarko.settings") === 'fire = "toggle"\n');
