@@ -14,6 +14,7 @@
 // does, or to record the game (its Record button); demos.js says which.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <optional>
@@ -214,11 +215,14 @@ struct DemoRun {
     int rc = 0;
 };
 DemoRun demoRun;
+// The controls the demo replayed holds, for the page's key row.
+std::atomic<uint8_t> demoHeldKeys{0};
 
 // Replays the demo in front of whichever backend is installed.
 int playDemoOnInstalled() {
     Platform& backend = platform();
     DemoPlayer player(backend, demoRun.demo);
+    player.heldOut = &demoHeldKeys;
     demoRun.rc = runGameOn(PROG, player);
     demoRun.outcome = player.outcome();
     return demoRun.rc;
@@ -259,7 +263,7 @@ int replayDemo(bool sim) {
         runHeadless(p, playDemoOnInstalled);
         shown.showLast();
     } else {
-        runInPage(playDemoOnInstalled, pageSettings().controls);
+        runInPage(playDemoOnInstalled, pageSettings(), &demoHeldKeys);
     }
     const DemoOutcome& o = d.outcome;
     std::string title, message;
@@ -313,6 +317,7 @@ void saveRecording() {
 int recordGame() {
     Platform& backend = platform();
     DemoRecorder recorder(backend, std::nullopt);
+    recorder.madeAtSpeed(pageSettings().speed);
     recording.recorder = &recorder;
     pageRecordingStarted();
     int rc = runGameOn(PROG, recorder);
@@ -395,7 +400,7 @@ int main() {
         std::fprintf(stderr, "%s: %s\n", PROG, error.c_str());
         pageDemoNote("zarko: " + error);
     }
-    int rc = runInPage(pageRecordAsked() ? recordGame : playGame, pageSettings().controls);
+    int rc = runInPage(pageRecordAsked() ? recordGame : playGame, pageSettings());
     pageTitle(rc == 0 ? "zarko: ended" : "zarko: error");
     pageEnded(rc == 0 ? "The game has ended." : "The game stopped on an error.");
     return rc;

@@ -12,7 +12,7 @@ const zarkoSettings = (() => {
   const ACTIONS = [
     ["up", "Up"], ["down", "Down"], ["left", "Left"], ["right", "Right"], ["fire", "Fire"],
     ["quit", "End the game"], ["pause", "Pause"], ["screenshot", "Screenshot"],
-    ["fullscreen", "Fullscreen"], ["scale", "Scaling"],
+    ["fullscreen", "Fullscreen"], ["scale", "Scaling"], ["look", "CRT look"],
   ];
   const MODIFIER_CODES = /^(Shift|Control|Alt|Meta|OS)(Left|Right)$/;
 

@@ -2,10 +2,13 @@
 #include "platform/web/web_platform.h"
 
 #include <array>
+#include <vector>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #include <optional>
 
+#include "host/crt_look.h"
+#include "host/game_speed.h"
 #include "host/key_translator.h"
 #include "host/retrace_clock.h"
 #include "platform/platform.h"
@@ -15,6 +18,7 @@
 #include "platform/web/key_codes.h"
 #include "platform/web/page.h"
 #include "platform/web/page_clock.h"
+#include "platform/web/page_look.h"
 
 namespace {
 // While paused the game looks for the end of the pause this often.
@@ -43,6 +47,7 @@ struct WebPlatform : Platform {
     void touch(int control, bool held);
     bool paused() const { return hidden || pauseKey || pageHolds; }
     void present();
+    void presentLook();
 
     std::array<uint8_t, PAGE_BYTES> display{};
     RandomSource random;
@@ -50,6 +55,13 @@ struct WebPlatform : Platform {
     // The grid starts at the first wait, when the game shows its first frame.
     std::optional<RetraceClock> retrace;
     CanvasPicture canvas;
+    Look look = LOOK_SHARP;
+    int speed = SPEED_FULL;
+    const std::atomic<uint8_t>* heldKeys = nullptr;
+    CrtConverter crt;
+    std::vector<uint32_t> crtPixels;
+    uint32_t crtGeneration = 0;
+    bool crtValid = false;
     KeyTranslator keys;
     GamepadKeys pads;
     std::array<uint8_t, 768> rgb{};
@@ -92,16 +104,43 @@ void WebPlatform::act(int action) {
     case ACTION_PAUSE:
         pauseKey = !pauseKey;
         break;
+    case ACTION_LOOK:
+        look = otherLook(look);
+        pageLookShown(look);
+        pageKeepLook(look);
+        if (presented) presentLook();
+        break;
     default:
         break;
     }
 }
 
+// The page's own canvas always holds the page as it is, for the screenshots; the CRT look is
+// drawn over it at the picture's size.
 void WebPlatform::present() {
     presentedGeneration = dac.generation();
     dac.snapshot(rgb);
     canvas.show(display.data(), rgb, presentedGeneration);
     presented = true;
+    presentLook();
+    if (heldKeys) pageKeyRow(heldKeys->load());
+}
+
+void WebPlatform::presentLook() {
+    if (look != LOOK_CRT) return;
+    int width = 0, height = 0;
+    pageLookSize(width, height);
+    if (width <= 0 || height <= 0) return;
+    if (!crtValid || crtGeneration != presentedGeneration) {
+        // ImageData is R, G, B, A in memory: little-endian words with red lowest.
+        crt.build(rgb, PixelLayout{0, 8, 16, 0xFF000000u});
+        crtGeneration = presentedGeneration;
+        crtValid = true;
+    }
+    crtPixels.resize(size_t(width) * size_t(height));
+    crt.convert(display.data(), reinterpret_cast<uint8_t*>(crtPixels.data()), width * 4, width,
+                height);
+    pageDrawLook(crtPixels.data(), width, height);
 }
 
 void WebPlatform::displayWritten() {
@@ -158,7 +197,7 @@ void WebPlatform::waitRetrace() {
     if (retrace)
         retrace->wait();
     else
-        retrace.emplace(clock);
+        retrace.emplace(clock, slowedPeriod(RETRACE_PERIOD, speed));
     readPads();
     // Colour registers changed without a new page (a fade over a still picture) show too.
     if (pictureShown && (!presented || dac.generation() != presentedGeneration)) present();
@@ -228,6 +267,11 @@ extern "C" void zarko_touch(int control, int held) {
 
 // The page holds the game (its settings panel is open, settings_panel.js) and hears the keys
 // itself, so the game lets go of the keyboard's.
+// The page's look button (look.js): as F9.
+extern "C" void zarko_toggle_look() {
+    if (active) active->act(ACTION_LOOK);
+}
+
 extern "C" void zarko_page_holds(int held) {
     if (!active) return;
     active->pageHolds = held != 0;
@@ -240,9 +284,15 @@ void rebindPage(const Bindings& bindings) {
     active->keys = KeyTranslator(bindings);
 }
 
-int runInPage(const std::function<int()>& body, const Bindings& bindings) {
+int runInPage(const std::function<int()>& body, const Settings& settings,
+              const std::atomic<uint8_t>* heldKeys) {
     WebPlatform p;
-    p.keys = KeyTranslator(bindings);
+    p.keys = KeyTranslator(settings.controls);
+    p.look = settings.window.look;
+    p.speed = settings.speed;
+    p.heldKeys = heldKeys;
+    pageLookShown(p.look);
+    pageDemoPlaying(heldKeys != nullptr);
     EmscriptenVisibilityChangeEvent v{};
     if (emscripten_get_visibility_status(&v) == EMSCRIPTEN_RESULT_SUCCESS) p.hidden = v.hidden;
     active = &p;
@@ -259,5 +309,6 @@ int runInPage(const std::function<int()>& body, const Bindings& bindings) {
     emscripten_set_visibilitychange_callback(nullptr, true, nullptr);
     active = nullptr;
     pagePaused(false);
+    pageDemoPlaying(false);
     return code;
 }
