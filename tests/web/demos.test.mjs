@@ -61,7 +61,7 @@ test("Record downloads the game as a demo that zarko-sim --play finds equal; Sha
   assert.match(file, /zarko-\d{8}-\d{6}\.demo$/);
   writeFileSync(file, readFileSync(await (await download).path()));
   const text = readFileSync(file, "latin1");
-  assert.match(text, /^zarko-demo 1 seed \d+ clock recorded\n# made by zarko \S+ web\n/);
+  assert.match(text, /^zarko-demo 1 seed \d+ clock recorded\n# made by zarko \S+ web speed 1\.00\n/);
   assert.match(text, /^\d+ space down$/m);
   assert.match(runNativeSim(["--play", file], { png: false }).lastLine, /^demo: \d+ frames, \d+ checkpoints equal$/);
   assert.equal(await page.textContent("#record"), "Record");
