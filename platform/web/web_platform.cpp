@@ -2,10 +2,10 @@
 #include "platform/web/web_platform.h"
 
 #include <array>
-#include <vector>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #include <optional>
+#include <vector>
 
 #include "host/crt_look.h"
 #include "host/game_speed.h"
