@@ -543,7 +543,7 @@ describe("settings", () => {
     await page.context().close();
   });
 
-  test("the old page's scaling is taken in once; settings.toml downloads and loads", async () => {
+  test("the old page's scaling is taken in once; settings.toml downloads and loads; the defaults come back", async () => {
     const page = await storing({ "zarko.scaling": "whole" });
     const items = await storedItems(page);
     assert.equal(items.scaling, null);
@@ -570,6 +570,9 @@ describe("settings", () => {
     await page.waitForFunction(() => localStorage.getItem("zarko.settings") === 'fire = "toggle"\n');
     assert.equal(await page.isChecked('input[name=fire][value=toggle]'), true);
     assert.equal(await page.getAttribute("#stage", "data-scaling"), "aspect");
+    await page.click("#settings-defaults");
+    assert.equal((await storedItems(page)).text, null);
+    assert.equal(await page.isChecked('input[name=fire][value=hold]'), true);
     await page.context().close();
   });
 });
