@@ -25,6 +25,7 @@ std::string settingsJson(const SettingsFile& file) {
     std::string problems;
     for (const std::string& p : file.problems) problems += (problems.empty() ? "" : "\n") + p;
     std::string j = "{\"problem\": " + jsonString(problems);
+    j += std::string(", \"kept\": ") + (file.keptAsItWas ? "true" : "false");
     j += ", \"scale\": " + jsonString(scalingSettingName(s.window.scaling));
     j += ", \"scalings\": [";
     for (int m = 0; m < SCALING_MODE_COUNT; ++m)

@@ -10,7 +10,8 @@
 std::string jsonString(std::string_view text);
 
 // The settings in force from file (the defaults where it is wrong) and what they may be:
-//   {"problem": "NAME:LINE: ..." or "", "scale": "aspect",
+//   {"problem": "NAME:LINE: ..." or "" (a line a problem), "kept": false (true for a text
+//    that is never to be written: not TOML), "scale": "aspect",
 //    "scalings": [["aspect", "4:3"], ["integer", "square pixels"], ["stretch", "stretched"]],
 //    "fire": "hold", "touch": {"size": 1, "opacity": 0.5},
 //    "keys": {"up": ["Up"], ..., "scale": ["F10"]}}

@@ -507,7 +507,7 @@ TEST(SettingsText, ThePanelReadsTheSettingsInForceAsJson) {
     ASSERT_EQ(f.problems, std::vector<std::string>{});
     std::string j = settingsJson(f);
     for (const char* part :
-         {R"("problem": "")", R"("scale": "aspect")",
+         {R"("problem": "", "kept": false)", R"("scale": "aspect")",
           R"([["aspect", "4:3"], ["integer", "square pixels"], ["stretch", "stretched"]])",
           R"("fire": "toggle")", R"("touch": {"size": 1, "opacity": 0.25})",
           R"("fire": ["\\", "'"])", R"("scale": ["F10"], "look": ["F9"]})"})
@@ -516,6 +516,11 @@ TEST(SettingsText, ThePanelReadsTheSettingsInForceAsJson) {
     EXPECT_NE(settingsJson(bad).find(R"("problem": "zarko.settings:1: fire: expected \"hold\")"),
               std::string::npos)
         << settingsJson(bad);
+    EXPECT_NE(settingsJson(bad).find(R"("kept": false)"), std::string::npos);
+    // A text that is not TOML is never to be written.
+    EXPECT_NE(
+        settingsJson(settingsFileOfText("zarko.settings", "fire = [\n")).find(R"("kept": true)"),
+        std::string::npos);
 }
 
 TEST(PlayerChoices, OnlyWhatThePlayerChangedInTheGameIsKept) {

@@ -2,18 +2,21 @@
 // browser's storage, read and changed through the game's own settings module (in the wasm, see
 // zarko_web.cpp), and the panel that changes them
 //
-// As with the window's file: nothing is written until the player changes something; a stored
-// text that is damaged is said in one line and kept, moved to zarko.settings.bad when a change
-// is written; a write that fails changes nothing stored.
+// As with the window's file: nothing is written until the player changes something; each bad
+// entry is said in one line and keeps its default, and a rewrite keeps it as it was; a stored
+// text that is not TOML is said in one line and never written, changes then holding for this
+// page only; a write the browser refuses changes nothing stored. Only the player's own "Restore
+// the defaults" or a loaded file replaces a text that is not TOML.
 "use strict";
 
 const zarkoSettings = (() => {
-  const KEY = "zarko.settings", BAD = "zarko.settings.bad", OLD_SCALING = "zarko.scaling";
-  const ACTIONS = [
-    ["up", "Up"], ["down", "Down"], ["left", "Left"], ["right", "Right"], ["fire", "Fire"],
-    ["quit", "End the game"], ["pause", "Pause"], ["screenshot", "Screenshot"],
-    ["fullscreen", "Fullscreen"], ["scale", "Scaling"], ["look", "CRT look"],
-  ];
+  const KEY = "zarko.settings", OLD_SCALING = "zarko.scaling";
+  // The actions the module names, as the panel shows them; one it adds shows by its name.
+  const ACTION_LABELS = {
+    up: "Up", down: "Down", left: "Left", right: "Right", fire: "Fire", quit: "End the game",
+    pause: "Pause", screenshot: "Screenshot", fullscreen: "Fullscreen", scale: "Scaling",
+    look: "CRT look",
+  };
   const MODIFIER_CODES = /^(Shift|Control|Alt|Meta|OS)(Left|Right)$/;
 
   const dialog = document.getElementById("settings");
@@ -21,8 +24,9 @@ const zarkoSettings = (() => {
   const problemLine = document.getElementById("settings-problem");
   const keyRows = document.getElementById("settings-keys");
   let stored = "";      // the text in the browser's storage, "" for none
-  let damaged = "";     // its one line when it is damaged
-  let text = "";        // the text in force: the stored one, unless a write failed
+  let kept = false;     // it is not TOML: never written over by a change
+  let keptLine = "";    // what is wrong with it
+  let text = "";        // the text in force: the stored one, unless it was not written
   let values = null;    // the settings in force, as the module reads them
   let capture = null;   // the action waiting for a key in the panel
   let onChange = () => {};
@@ -44,38 +48,37 @@ const zarkoSettings = (() => {
     }
   }
 
-  // In the panel only (a change refused), or over the page too (what is stored).
-  function panelSays(line) {
-    problemLine.textContent = line;
-    problemLine.hidden = !line;
+  // In the panel only (a change refused), or over the page too (the settings in force), a line
+  // each.
+  function panelSays(lines) {
+    problemLine.textContent = lines;
+    problemLine.hidden = !lines;
   }
-  function say(line) {
-    notice.textContent = line;
-    notice.hidden = !line;
-    panelSays(line);
+  function say(...lines) {
+    const all = lines.filter((l) => l).join("\n");
+    notice.textContent = all;
+    notice.hidden = !all;
+    panelSays(all);
   }
 
-  // Stores newText, a text the module read without a problem; false (and the line why) when
-  // the browser would not.
+  // Stores newText; the line why not when the browser would not, else "".
   function write(newText) {
     try {
-      if (damaged) localStorage.setItem(BAD, stored);
       if (newText === "") localStorage.removeItem(KEY);
       else localStorage.setItem(KEY, newText);
     } catch (e) {
-      say(`${KEY}: cannot be written (${e.message}); the change holds for this page only`);
-      return false;
+      return `${KEY}: cannot be written (${e.message}); the change holds for this page only`;
     }
     stored = newText;
-    damaged = "";
-    say("");
-    return true;
+    kept = false;
+    return "";
   }
 
-  // The settings in force from now on.
-  function take(newText, read) {
+  // The settings in force from now on, with what is wrong with them and with their writing.
+  function take(newText, read, unwritten = "") {
     text = newText;
     values = read;
+    say(read.problem, unwritten);
     showValues();
     onChange(values);
     window.Module?._zarko_settings_changed?.();
@@ -89,9 +92,10 @@ const zarkoSettings = (() => {
       panelSays(result.problem);
       return false;
     }
-    const written = write(result.text);
-    take(result.text, ask("zarko_settings_read", KEY, result.text));
-    return written;
+    const unwritten = kept ? `${keptLine}\n${KEY} was left as it was: the change holds for this `
+                             + "page only" : write(result.text);
+    take(result.text, ask("zarko_settings_read", KEY, result.text), unwritten);
+    return !unwritten;
   }
 
   const tomlString = (s) => JSON.stringify(s);
@@ -102,7 +106,7 @@ const zarkoSettings = (() => {
   // each key on one action only.
   function bind(action, name) {
     const lists = { [action]: [...values.keys[action].filter((n) => n !== name), name] };
-    for (const [other] of ACTIONS)
+    for (const other of Object.keys(values.keys))
       if (other !== action && values.keys[other].includes(name))
         lists[other] = values.keys[other].filter((n) => n !== name);
     change(keysToml(lists));
@@ -117,7 +121,8 @@ const zarkoSettings = (() => {
       input.checked = input.value === values.fire;
     document.getElementById("settings-touch-size").value = values.touch.size;
     document.getElementById("settings-touch-opacity").value = values.touch.opacity;
-    keyRows.replaceChildren(...ACTIONS.map(([action, label]) => {
+    keyRows.replaceChildren(...Object.keys(values.keys).map((action) => {
+      const label = ACTION_LABELS[action] ?? action;
       const row = document.createElement("tr");
       const head = document.createElement("th");
       head.textContent = label;
@@ -166,8 +171,8 @@ const zarkoSettings = (() => {
   }
 
   function download() {
-    // A damaged text as it is, for the player to mend.
-    const body = damaged ? stored : text || ask("zarko_settings_change", KEY, "", "").text;
+    // A text that is not TOML as it is, for the player to mend.
+    const body = kept ? stored : text || ask("zarko_settings_change", KEY, "", "").text;
     const a = document.createElement("a");
     a.href = URL.createObjectURL(new Blob([body], { type: "application/toml" }));
     a.download = "settings.toml";
@@ -180,12 +185,12 @@ const zarkoSettings = (() => {
   async function load(file) {
     const loaded = await file.text();
     const read = ask("zarko_settings_read", file.name, loaded);
+    // Nothing half taken: a file with any problem is said and left out.
     if (read.problem) {
       panelSays(read.problem);
       return;
     }
-    write(loaded);
-    take(loaded, read);
+    take(loaded, read, write(loaded));
   }
 
   function open() {
@@ -217,8 +222,8 @@ const zarkoSettings = (() => {
       input.addEventListener("change", () => change(`[touch]\n${part} = ${Number(input.value)}`));
     }
     document.getElementById("settings-defaults").addEventListener("click", () => {
-      write("");
-      take("", ask("zarko_settings_read", KEY, ""));
+      const unwritten = write("");
+      take("", ask("zarko_settings_read", KEY, ""), unwritten);
     });
     document.getElementById("settings-download").addEventListener("click", download);
     const picker = document.getElementById("settings-file");
@@ -236,10 +241,10 @@ const zarkoSettings = (() => {
       onChange = changed;
       stored = storedItem(KEY) ?? "";
       const read = ask("zarko_settings_read", KEY, stored);
-      damaged = read.problem;
-      say(damaged);
-      // A damaged text holds nothing: the defaults are in force, and changes go over them.
-      take(damaged ? "" : stored, read);
+      kept = read.kept;
+      keptLine = read.problem;
+      // A text that is not TOML holds nothing: the defaults are in force, changes go over them.
+      take(kept ? "" : stored, read);
       const old = storedItem(OLD_SCALING);
       if (old === null) return;
       if (!stored) {

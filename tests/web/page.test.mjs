@@ -516,14 +516,14 @@ describe("settings", () => {
     await page.context().close();
   });
 
-  test("a damaged stored text is said in one line and kept; a change moves it aside", async () => {
-    const damaged = 'scale = "huge"\n# the player\'s own\n';
-    const page = await storing({ "zarko.settings": damaged });
+  test("a bad entry is one line and the rest applies; a text that is not TOML is one line and never written", async () => {
+    const bad = 'fire = 3\nscale = "integer"\n';
+    const page = await storing({ "zarko.settings": bad });
     assert.equal(await page.textContent("#notice"),
-                 'zarko.settings:1: scale: expected "aspect", "integer" or "stretch"; ' +
-                 "it keeps its default");
+                 'zarko.settings:1: fire: expected "hold" or "toggle"; it keeps its default');
+    assert.equal(await page.getAttribute("#stage", "data-scaling"), "integer");
     await framesPass(page);
-    assert.equal((await storedItems(page)).text, damaged);
+    assert.equal((await storedItems(page)).text, bad);
 
     // A write the browser refuses changes nothing stored and says so.
     await page.evaluate(() => {
@@ -531,16 +531,24 @@ describe("settings", () => {
       Storage.prototype.setItem = () => { throw new Error("quota"); };
     });
     await page.keyboard.press("F10");
-    assert.match(await page.textContent("#notice"), /^zarko\.settings: cannot be written \(quota\)/);
-    assert.equal((await storedItems(page)).text, damaged);
-
+    assert.match(await page.textContent("#notice"), /^zarko\.settings: cannot be written \(quota\)/m);
+    assert.equal((await storedItems(page)).text, bad);
     await page.evaluate(() => { Storage.prototype.setItem = window.realSetItem; });
     await page.keyboard.press("F10");
-    const after = await storedItems(page);
-    assert.equal(after.bad, damaged);
-    assert.match(after.text, /^scale = "stretch"$/m);
-    assert.equal(await page.isVisible("#notice"), false);
+    const rewritten = (await storedItems(page)).text;
+    assert.match(rewritten, /^scale = "aspect"$/m);
+    assert.match(rewritten, /^fire = 3$/m, "the bad entry kept as it was");
     await page.context().close();
+
+    const broken = 'scale = [\n# the player\'s own\n';
+    const other = await storing({ "zarko.settings": broken });
+    assert.match(await other.textContent("#notice"),
+                 /^zarko\.settings:\d+: .*; starting with the default settings$/);
+    await other.keyboard.press("F10");
+    assert.equal(await other.getAttribute("#stage", "data-scaling"), "integer");
+    assert.equal((await storedItems(other)).text, broken);
+    assert.match(await other.textContent("#notice"), /was left as it was: the change holds for this page only$/);
+    await other.context().close();
   });
 
   test("the old page's scaling is taken in once; settings.toml downloads and loads; the defaults come back", async () => {
