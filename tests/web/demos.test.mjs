@@ -42,10 +42,9 @@ async function pick(page, name, text) {
   await page.setInputFiles("#demo-file", { name, mimeType: "text/plain", buffer: Buffer.from(text, "latin1") });
 }
 
-test("Record downloads the game as a demo that zarko-sim --play finds equal; Share's link replays it equal", async () => {
-  const page = await newPage(session);
-  await page.goto(session.url());
-  await playing(page);
+// Records a game from the Record button, fire held and the ship climbing, until `stop` ends it:
+// the downloaded demo's file.
+async function recorded(page, stop) {
   await page.click("#record");
   await page.waitForFunction(() => document.getElementById("record").textContent === "Stop and save");
   await playing(page);
@@ -56,15 +55,34 @@ test("Record downloads the game as a demo that zarko-sim --play finds equal; Sha
   await page.waitForTimeout(200);
   await page.keyboard.up("Space");
   const download = page.waitForEvent("download");
-  await page.click("#record");
+  if (stop === "Escape") {
+    await page.keyboard.down("Escape");
+    await page.waitForFunction(() => document.title === "zarko: ended");
+    await page.keyboard.up("Escape");
+  } else {
+    await page.click("#record");
+  }
   const file = join(TEST_FILES, (await download).suggestedFilename());
   assert.match(file, /zarko-\d{8}-\d{6}\.demo$/);
   writeFileSync(file, readFileSync(await (await download).path()));
-  const text = readFileSync(file, "latin1");
-  assert.match(text, /^zarko-demo 1 seed \d+ clock recorded\n# made by zarko \S+ web speed 1\.00\n/);
-  assert.match(text, /^\d+ space down$/m);
-  assert.match(runNativeSim(["--play", file], { png: false }).lastLine, /^demo: \d+ frames, \d+ checkpoints equal$/);
-  assert.equal(await page.textContent("#record"), "Record");
+  return file;
+}
+
+test("Record downloads the game as a demo that zarko-sim --play finds equal; Share's link replays it equal", async () => {
+  const page = await newPage(session);
+  await page.goto(session.url());
+  await playing(page);
+  // Pressed again, the game goes on; at the game's end the demo comes by itself.
+  for (const stop of ["the button", "Escape"]) {
+    const file = await recorded(page, stop);
+    const text = readFileSync(file, "latin1");
+    assert.match(text, /^zarko-demo 1 seed \d+ clock recorded\n# made by zarko \S+ web speed 1\.00\n/, stop);
+    assert.match(text, /^\d+ space down$/m, stop);
+    assert.match(runNativeSim(["--play", file], { png: false }).lastLine,
+                 /^demo: \d+ frames, \d+ checkpoints equal$/, stop);
+    assert.equal(await page.textContent("#record"), "Record", stop);
+  }
+  assert.equal(await page.title(), "zarko: ended");
 
   await page.click("#share");
   await page.waitForFunction(() => window.zarkoShareLink);
@@ -104,7 +122,7 @@ test("a damaged link or file, or a demo of another version, is one line and the 
     ["link", "", "#demo=eJzLSM3JyddRKM8vyknhAgAh5wST", /^zarko: the shared link:1: /],
     ["link", "", "#demo=not%20base64", /^zarko: the shared link: damaged/],
     ["pick", "cut.demo", good.slice(0, good.length / 2), /^zarko: cut\.demo:\d+: .*cut short/],
-    ["drop", "older.demo", older, /^zarko: older\.demo: made by zarko 0\.9\.0 \S+, and this is zarko \S+ web/],
+    ["drop", "older.demo", older, /^zarko: older\.demo: made by zarko 0\.9\.0 [^,]+, and this is zarko \S+ web/],
   ];
   for (const [how, name, text, line] of cases) {
     const page = await newPage(session);
