@@ -5,7 +5,8 @@
 # clang-tidy (.clang-tidy) over the build before the suite, and after the suite runs the page's
 # browser tests (./web.sh test), runs the portable tests built for s390x under qemu, plays every
 # demo on every machine the game builds for (scripts/check-everywhere.sh), runs the portable
-# tests of that Windows build under wine, fuzzes each loader for 30 seconds and runs the suite
+# tests of that Windows build under wine and its window on an X server of its own
+# (scripts/check-windows-window.sh), fuzzes each loader for 30 seconds and runs the suite
 # again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -26,6 +27,7 @@ if [ -n "$full" ]; then
   ctest --test-dir build-s390x -L portable --output-on-failure -j "$jobs"
   ./scripts/check-everywhere.sh
   ctest --test-dir build-win -L portable --output-on-failure -j "$jobs"
+  ./scripts/check-windows-window.sh
   ./scripts/fuzz.sh 30
   cmake --preset sanitize >/dev/null
   cmake --build build-sanitize -j "$jobs"

@@ -10,13 +10,13 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <png.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/game_command_line.h"
+#include "app/window_backend.h"
 #include "demo/demo_io.h"
 #include "demo/demo_session.h"
 #include "demo/game_run.h"
@@ -25,12 +25,9 @@
 #include "output/leave.h"
 #include "output/png_file.h"
 #include "platform/problem_line.h"
-#include "platform/sdl/sdl_platform.h"
 #include "settings/settings_file.h"
 
 namespace {
-constexpr const char* ICON_FILE = "zarko.png";
-
 int playGame() {
     return runGameOn("zarko", platform());
 }
@@ -45,22 +42,6 @@ std::string screenshotFolder() {
     std::string folder = cwd;
     std::free(cwd);
     return folder;
-}
-
-// The icon zarko-assets drew beside the data files; a missing one leaves the system's icon.
-void loadIcon(WindowSetup& options) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, ICON_FILE)) return;
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return;
-    }
-    options.iconRgba = std::move(rgba);
-    options.iconWidth = int(image.width);
-    options.iconHeight = int(image.height);
 }
 
 // Keeps what the player changed in the game (the run started with started, its window ended
@@ -85,6 +66,7 @@ bool keepPlayerChoices(const SettingsFile& file, const Settings& started,
 } // namespace
 
 int main(int argc, char** argv) {
+    startWindowedProgram();
     // A write past the file-size limit fails like a full disk instead of killing the game.
     reportWriteFailuresAsErrors();
     GameCommandLine line;
@@ -151,7 +133,7 @@ int main(int argc, char** argv) {
     setMissingDataHint("the game looked for its data files in " +
                        std::filesystem::current_path(ec).string() +
                        " (--data DIR or ZARKO_DATA names another folder)");
-    loadIcon(options);
+    loadWindowIcon(options);
     if (loadNoteFont()) options.drawNote = drawNoteImage;
     // Kept when the display is lost: the settings with the window's last choices, then the demo
     // being recorded.
@@ -169,7 +151,7 @@ int main(int argc, char** argv) {
                             line.showKeys ? &heldKeys : nullptr);
         return playGame();
     };
-    int code = runWithSdl("zarko", game, options, &ended);
+    int code = runInWindow("zarko", game, options, &ended);
     if (!keepPlayerChoices(file, settings, ended) && code == 0) code = 1;
     return code;
 }

@@ -63,7 +63,17 @@ function(zarko_install_game component bindir gamedir datadir sharedir)
     COMPONENT ${component} ${only})
 endfunction()
 
-if(TARGET zarko AND TARGET zarko-data)
+if(WIN32 AND TARGET zarko AND TARGET zarko-data)
+  # The Windows zip: the three programs with the data files beside them, and a README.
+  install(TARGETS zarko zarko-sim zarko-assets RUNTIME DESTINATION . COMPONENT archive
+    EXCLUDE_FROM_ALL)
+  install(FILES
+    ${ZARKO_DATA_DIR}/Kv.Pal ${ZARKO_DATA_DIR}/ZarkoShp.Put ${ZARKO_DATA_DIR}/ZarkEnem.Put
+    ${ZARKO_DATA_DIR}/ZarkLvl.Put ${ZARKO_DATA_DIR}/ZarkoFnt.Put ${ZARKO_DATA_DIR}/ZarkoEX.Put
+    DESTINATION . COMPONENT archive EXCLUDE_FROM_ALL)
+  install(FILES ${PROJECT_SOURCE_DIR}/dist/windows/README.txt DESTINATION . COMPONENT archive
+    EXCLUDE_FROM_ALL)
+elseif(TARGET zarko AND TARGET zarko-data)
   zarko_install_game(game ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_LIBEXECDIR}/zarko
     ${CMAKE_INSTALL_DATADIR}/zarko ${CMAKE_INSTALL_DATADIR})
   zarko_install_game(deb games lib/games/zarko share/games/zarko share EXCLUDE_FROM_ALL)

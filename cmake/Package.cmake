@@ -20,6 +20,10 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "keeps it 4:3; keyboard or gamepad.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB TGZ)
+if(WIN32)
+  # zarko-VERSION-win64.zip: the component archive (Install.cmake) in a folder of that name.
+  set(CPACK_GENERATOR ZIP)
+endif()
 
 # One package of the chosen components, named as Debian names its files.
 set(CPACK_DEB_COMPONENT_INSTALL ON)

@@ -12,6 +12,7 @@
 #include "demo/demo_io.h"
 #include "demo/demo_player.h"
 #include "demo/demo_recorder.h"
+#include "demo/demos_folder.h"
 #include "demo/game_run.h"
 #include "platform/problem_line.h"
 
@@ -26,10 +27,7 @@ DemoTarget openDemoTarget(const std::string& path) {
         t.file.emplace(path);
         return t;
     }
-    const char* data = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    fs::path base = data && *data ? fs::path(data) : fs::path(home ? home : ".") / ".local/share";
-    fs::path folder = base / "zarko" / "demos";
+    fs::path folder = playerDemosFolder();
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) throw OutputError(folder.string() + ": " + ec.message());

@@ -26,3 +26,11 @@ std::optional<ScalingMode> scalingOfShownName(std::string_view name);
 // The settings' word: "aspect", "integer", "stretch".
 const char* scalingSettingName(ScalingMode mode);
 std::optional<ScalingMode> scalingOfSettingName(std::string_view name);
+
+// Where the 320 x 200 picture goes in an output of outW x outH pixels in mode: centred. Empty
+// when the output has no pixels. An output too small for one whole multiple gets the largest
+// 16:10 rectangle in the whole-number mode.
+struct PictureRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+PictureRect pictureRectIn(int outW, int outH, ScalingMode mode);

@@ -10,7 +10,7 @@
 # Prints one line per offending include and fails; on success touches STAMP.
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "," ";" allowed "${ALLOWED}")
-set(backends platform/headless platform/sdl platform/web)
+set(backends platform/headless platform/sdl platform/web platform/win32)
 file(GLOB files "${ROOT}/${FOLDER}/*.cpp" "${ROOT}/${FOLDER}/*.h")
 if(EXCLUDE)
   list(FILTER files EXCLUDE REGEX "${EXCLUDE}")

@@ -1,11 +1,10 @@
 // game_side.cpp -- the game's thread on an emulated retrace, publishing its frames
 #include "platform/sdl/game_side.h"
 
-#include <chrono>
 #include <cstring>
-#include <ctime>
 #include <stdexcept>
 
+#include "host/time_of_day.h"
 #include "platform/quit_signal.h"
 
 namespace {
@@ -57,13 +56,7 @@ void SdlPlatform::setVideoMode(VideoMode mode) {
 }
 
 float SdlPlatform::timeOfDay() {
-    using namespace std::chrono;
-    auto now = system_clock::now();
-    std::time_t t = system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&t, &local);
-    double fraction = duration<double>(now - system_clock::from_time_t(t)).count();
-    return float(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec + fraction);
+    return localTimeOfDay();
 }
 
 void reportWindowFailure(SdlPlatform& p, const std::string& failure) {

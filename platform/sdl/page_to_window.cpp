@@ -62,31 +62,9 @@ void ScaledConverter::convert(const uint8_t* page, const ColourLookup& lookup,
     }
 }
 
-// The largest rectangle of aspect num:den inside outW x outH.
-static SDL_Rect fitted(int outW, int outH, int num, int den) {
-    int w = outW, h = outW * den / num;
-    if (h > outH) {
-        h = outH;
-        w = outH * num / den;
-    }
-    return {(outW - w) / 2, (outH - h) / 2, w, h};
-}
-
 SDL_Rect pictureRect(int windowW, int windowH, float pixelDensity, ScalingMode mode) {
     int outW = int(std::lround(double(windowW) * double(pixelDensity)));
     int outH = int(std::lround(double(windowH) * double(pixelDensity)));
-    if (outW <= 0 || outH <= 0) return {0, 0, 0, 0};
-    switch (mode) {
-    case SCALING_WHOLE: {
-        int k = std::min(outW / SCREEN_WIDTH, outH / SCREEN_HEIGHT);
-        if (k == 0) return fitted(outW, outH, 16, 10);
-        int w = k * SCREEN_WIDTH, h = k * SCREEN_HEIGHT;
-        return {(outW - w) / 2, (outH - h) / 2, w, h};
-    }
-    case SCALING_STRETCH:
-        return {0, 0, outW, outH};
-    case SCALING_ASPECT:
-    default:
-        return fitted(outW, outH, 4, 3);
-    }
+    PictureRect r = pictureRectIn(outW, outH, mode);
+    return {r.x, r.y, r.w, r.h};
 }

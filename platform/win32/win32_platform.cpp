@@ -1,0 +1,379 @@
+// win32_platform.cpp -- the game in a Win32 window, on one thread: the retrace wait shows the
+// page, takes the window's messages and sleeps on a high-resolution waitable timer
+#include "platform/win32/win32_platform.h"
+
+#include <array>
+#include <bit>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+#include <windows.h>
+
+#include "host/colour.h"
+#include "host/key_queue.h"
+#include "host/key_translator.h"
+#include "host/retrace_clock.h"
+#include "host/time_of_day.h"
+#include "platform/platform.h"
+#include "platform/problem_line.h"
+#include "platform/quit_signal.h"
+#include "platform/random_source.h"
+#include "platform/win32/win32_keys.h"
+
+namespace {
+constexpr uint8_t ESCAPE_MAKE = 0x01;
+// CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, which mingw's headers lack (Windows 10 1803 on).
+constexpr DWORD HIGH_RESOLUTION_TIMER = 0x2;
+constexpr const wchar_t* WINDOW_CLASS = L"zarko";
+
+int64_t steadyNs() {
+    using namespace std::chrono;
+    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Sleeps on a waitable timer (high-resolution where Windows has one, else the 1 ms timer
+// period), taking the window's messages whenever one comes meanwhile.
+struct TimerTimeSource : RetraceTimeSource {
+    TimerTimeSource(void (*pumpMessages)(void*), void* pumpContext)
+        : pump(pumpMessages), context(pumpContext) {
+        timer = CreateWaitableTimerExW(nullptr, nullptr, HIGH_RESOLUTION_TIMER, TIMER_ALL_ACCESS);
+        if (!timer) {
+            timeBeginPeriod(1);
+            coarse = true;
+            timer = CreateWaitableTimerW(nullptr, TRUE, nullptr);
+        }
+    }
+    ~TimerTimeSource() override {
+        if (timer) CloseHandle(timer);
+        if (coarse) timeEndPeriod(1);
+    }
+    TimerTimeSource(const TimerTimeSource&) = delete;
+    TimerTimeSource& operator=(const TimerTimeSource&) = delete;
+
+    int64_t nowNs() override { return steadyNs(); }
+    void sleepUntilNs(int64_t t) override {
+        for (int64_t now = nowNs(); now < t; now = nowNs()) {
+            LARGE_INTEGER due;
+            due.QuadPart = -((t - now + 99) / 100); // relative, in 100 ns
+            SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE);
+            MsgWaitForMultipleObjects(1, &timer, FALSE, INFINITE, QS_ALLINPUT);
+            pump(context);
+        }
+    }
+
+    HANDLE timer = nullptr;
+    bool coarse = false;
+    void (*pump)(void*);
+    void* context;
+};
+
+struct Win32Platform : Platform {
+    Win32Platform(const char* program, const WindowSetup& setup)
+        : prog(program), options(setup), time(pumpMessages, this), retrace(time, RETRACE_PERIOD),
+          keys(setup.settings.controls) {
+        keys.fire = setup.settings.controls.fire;
+        choices = setup.settings.window;
+    }
+
+    uint8_t* displayMemory() override { return display.data(); }
+    void waitRetrace() override;
+    void setVideoMode(VideoMode mode) override;
+    float timeOfDay() override;
+    void seedRandom(float seed) override { random.seed(randomSeedFor(seed)); }
+    uint64_t randomSeedFor(float seed) const override { return std::bit_cast<uint32_t>(seed); }
+    float randomUnit() override { return random.next(); }
+
+    static void pumpMessages(void* self) { static_cast<Win32Platform*>(self)->pump(); }
+    void pump();
+    bool openWindow();
+    void closeWindow();
+    void present(HDC dc);
+    void presentNow();
+    LRESULT message(UINT msg, WPARAM wParam, LPARAM lParam);
+    void key(UINT msg, WPARAM wParam, LPARAM lParam);
+    void act(int action);
+    void setFullscreen(bool on);
+    bool away() const { return minimised || !focused || paused; }
+
+    const char* prog;
+    const WindowSetup& options;
+    TimerTimeSource time;
+    RetraceClock retrace;
+    RandomSource random;
+    KeyTranslator keys;
+    KeyByteQueue keyBytes;
+    std::array<uint8_t, PAGE_BYTES> display{};
+    WindowChoices choices;
+    HWND window = nullptr;
+    RECT windowedFrame{}; // the window's place before fullscreen
+    bool minimised = false, focused = true, paused = false, closeRequested = false;
+    int nextShot = 1;
+};
+
+Win32Platform* current = nullptr;
+
+LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (current && current->window == hwnd) return current->message(msg, wParam, lParam);
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+uint8_t modifiersHeld() {
+    auto down = [](int vk) { return (GetKeyState(vk) & 0x8000) != 0; };
+    uint8_t m = 0;
+    if (down(VK_CONTROL)) m |= CHORD_CTRL;
+    if (down(VK_SHIFT)) m |= CHORD_SHIFT;
+    if (down(VK_MENU)) m |= CHORD_ALT;
+    if (down(VK_LWIN) || down(VK_RWIN)) m |= CHORD_GUI;
+    return m;
+}
+
+void Win32Platform::pump() {
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
+}
+
+bool Win32Platform::openWindow() {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = windowProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    wc.lpszClassName = WINDOW_CLASS;
+    RegisterClassExW(&wc);
+    RECT r{0, 0, choices.width, choices.height};
+    AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, FALSE, 0);
+    window = CreateWindowExW(0, WINDOW_CLASS, L"zarko", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                             CW_USEDEFAULT, r.right - r.left, r.bottom - r.top, nullptr, nullptr,
+                             instance, nullptr);
+    if (!window) return false;
+    ShowWindow(window, SW_SHOWNORMAL);
+    focused = GetForegroundWindow() == window;
+    if (choices.fullscreen) setFullscreen(true);
+    pump();
+    return true;
+}
+
+void Win32Platform::closeWindow() {
+    if (window) DestroyWindow(window);
+    window = nullptr;
+}
+
+// The page through the colour registers as an 8-bit DIB, stretched into the host's rectangle;
+// the rest of the window black.
+void Win32Platform::present(HDC dc) {
+    RECT client;
+    GetClientRect(window, &client);
+    PictureRect r = pictureRectIn(client.right, client.bottom, choices.scaling);
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[256];
+    } bitmap{};
+    bitmap.header.biSize = sizeof bitmap.header;
+    bitmap.header.biWidth = SCREEN_WIDTH;
+    bitmap.header.biHeight = -SCREEN_HEIGHT; // top row first
+    bitmap.header.biPlanes = 1;
+    bitmap.header.biBitCount = 8;
+    bitmap.header.biCompression = BI_RGB;
+    bitmap.header.biClrUsed = 256;
+    std::array<uint8_t, 768> rgb;
+    dac.snapshot(rgb);
+    for (int i = 0; i < 256; ++i)
+        bitmap.colours[i] = {widenComponent(rgb[size_t(i) * 3 + 2]),
+                             widenComponent(rgb[size_t(i) * 3 + 1]),
+                             widenComponent(rgb[size_t(i) * 3]), 0};
+    HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    RECT bands[4] = {{0, 0, client.right, r.y},
+                     {0, r.y + r.h, client.right, client.bottom},
+                     {0, r.y, r.x, r.y + r.h},
+                     {r.x + r.w, r.y, client.right, r.y + r.h}};
+    for (const RECT& band : bands)
+        if (band.right > band.left && band.bottom > band.top) FillRect(dc, &band, black);
+    if (r.w <= 0 || r.h <= 0) return;
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchDIBits(dc, r.x, r.y, r.w, r.h, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, display.data(),
+                  reinterpret_cast<BITMAPINFO*>(&bitmap), DIB_RGB_COLORS, SRCCOPY);
+}
+
+void Win32Platform::presentNow() {
+    if (!window || minimised) return;
+    HDC dc = GetDC(window);
+    present(dc);
+    ReleaseDC(window, dc);
+}
+
+// Borderless over the whole monitor the window is on, and back to where it was.
+void Win32Platform::setFullscreen(bool on) {
+    choices.fullscreen = on;
+    if (on) {
+        GetWindowRect(window, &windowedFrame);
+        MONITORINFO mi{};
+        mi.cbSize = sizeof mi;
+        GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &mi);
+        SetWindowLongPtrW(window, GWL_STYLE, WS_POPUP | WS_VISIBLE);
+        SetWindowPos(window, HWND_TOP, mi.rcMonitor.left, mi.rcMonitor.top,
+                     mi.rcMonitor.right - mi.rcMonitor.left, mi.rcMonitor.bottom - mi.rcMonitor.top,
+                     SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+    } else {
+        SetWindowLongPtrW(window, GWL_STYLE, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+        SetWindowPos(window, nullptr, windowedFrame.left, windowedFrame.top,
+                     windowedFrame.right - windowedFrame.left,
+                     windowedFrame.bottom - windowedFrame.top,
+                     SWP_FRAMECHANGED | SWP_NOZORDER | SWP_SHOWWINDOW);
+    }
+}
+
+void Win32Platform::act(int action) {
+    switch (action) {
+    case ACTION_PAUSE:
+        paused = !paused;
+        break;
+    case ACTION_QUIT: // the game must see its Escape: quitting ends a pause
+        paused = false;
+        break;
+    case ACTION_FULLSCREEN:
+        setFullscreen(!choices.fullscreen);
+        break;
+    case ACTION_SCALE:
+        choices.scaling = nextScaling(choices.scaling);
+        std::fprintf(stderr, "%s: %s\n", prog, scalingShownName(choices.scaling));
+        InvalidateRect(window, nullptr, FALSE);
+        break;
+    case ACTION_SCREENSHOT: {
+        std::array<uint8_t, 768> rgb;
+        dac.snapshot(rgb);
+        ScreenshotResult r = saveScreenshot(options.screenshotFolder, display.data(), rgb,
+                                            options.writePng, &nextShot);
+        if (!r.saved) {
+            printProblem(prog, "no screenshot: " + r.error);
+            break;
+        }
+        std::string folder =
+            options.screenshotFolder.empty() ? "" : options.screenshotFolder + "\\";
+        std::printf("%s: saved %s%s and %s%s\n", prog, folder.c_str(), r.name.c_str(),
+                    folder.c_str(), screenshotName(nextShot - 1, true).c_str());
+        std::fflush(stdout);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Win32Platform::key(UINT msg, WPARAM wParam, LPARAM lParam) {
+    bool pressed = msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN;
+    bool repeat = pressed && (lParam & (LPARAM(1) << 30));
+    std::optional<KeyId> k = keyOfMessage(unsigned(wParam), intptr_t(lParam));
+    if (!k) return;
+    KeyBytesList list = pressed ? keys.press(*k, modifiersHeld(), repeat) : keys.release(*k);
+    for (int i = 0; i < list.count; ++i)
+        for (int j = 0; j < list.items[size_t(i)].count; ++j)
+            keyBytes.push(list.items[size_t(i)].bytes[size_t(j)]);
+    for (int a = 0; a < ACTION_COUNT; ++a)
+        if (list.actions & (1u << a)) act(a);
+}
+
+LRESULT Win32Platform::message(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    // F10 and the Alt chords come as system keys: handled here, they never open the menu.
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+        key(msg, wParam, lParam);
+        return 0;
+    case WM_SYSCHAR:
+    case WM_SYSCOMMAND:
+        if (msg == WM_SYSCHAR || (wParam & 0xFFF0) == SC_KEYMENU) return 0;
+        break;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(window, &ps);
+        present(dc);
+        EndPaint(window, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_SIZE:
+        minimised = wParam == SIZE_MINIMIZED;
+        if (!minimised && !choices.fullscreen) {
+            RECT r;
+            GetClientRect(window, &r);
+            choices.width = r.right;
+            choices.height = r.bottom;
+        }
+        return 0;
+    case WM_GETMINMAXINFO: {
+        RECT r{0, 0, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT};
+        AdjustWindowRectEx(&r, DWORD(GetWindowLongPtrW(window, GWL_STYLE)), FALSE, 0);
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMinTrackSize = {r.right - r.left, r.bottom - r.top};
+        return 0;
+    }
+    case WM_SETFOCUS:
+        focused = true;
+        return 0;
+    case WM_KILLFOCUS:
+        focused = false;
+        keys.releaseAll([&](const KeyBytes& b) {
+            for (int j = 0; j < b.count; ++j) keyBytes.push(b.bytes[size_t(j)]);
+        });
+        return 0;
+    case WM_CLOSE:
+        closeRequested = true;
+        paused = false;
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(window, msg, wParam, lParam);
+}
+
+void Win32Platform::waitRetrace() {
+    checkQuitSignal();
+    presentNow();
+    pump();
+    // Minimised, without focus or paused: the game waits here, the window still answering.
+    while (away() && !closeRequested) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        pump();
+        checkQuitSignal();
+    }
+    if (!options.unpaced) retrace.wait();
+    keyBytes.drain([&](uint8_t b) { deliverKeyByte(b); });
+    // A closed window holds Escape down until the game has seen it.
+    if (closeRequested) deliverKeyByte(ESCAPE_MAKE);
+    checkQuitSignal();
+}
+
+void Win32Platform::setVideoMode(VideoMode mode) {
+    if (mode == VIDEO_320X200X256 && !window && !openWindow())
+        throw std::runtime_error("cannot open a window");
+    if (mode == VIDEO_TEXT) closeWindow();
+}
+
+float Win32Platform::timeOfDay() {
+    return localTimeOfDay();
+}
+} // namespace
+
+int runWithWin32(const char* prog, const std::function<int()>& body, const WindowSetup& options,
+                 WindowChoices* chosen) {
+    installQuitSignals();
+    Win32Platform p(prog, options);
+    current = &p;
+    installPlatform(&p);
+    int code = body();
+    installPlatform(nullptr);
+    if (chosen) *chosen = p.choices;
+    p.closeWindow();
+    current = nullptr;
+    return code;
+}
