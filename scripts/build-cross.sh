@@ -51,7 +51,6 @@ case "$arch" in
   s390x)
     build=build-s390x
     toolchain=cmake/linux-s390x.cmake
-    s390x_sysroot "$PWD/$build/sysroot"
     options=(-DZARKO_SYSROOT="$PWD/$build/sysroot" -DZARKO_SDL=OFF
       -DZARKO_GTEST_SOURCE=/usr/src/googletest)
     targets=(zarko-sim zarko-data zarko-tests)
@@ -59,14 +58,18 @@ case "$arch" in
   *) usage ;;
 esac
 [ $# -gt 0 ] && targets=("$@")
+if [ -n "$package" ] && [ "$arch" != arm64 ]; then
+  echo "build-cross: --package is for arm64" >&2
+  exit 2
+fi
 
 ./scripts/install-deps.sh cross
+[ "$arch" = s390x ] && s390x_sysroot "$PWD/$build/sysroot"
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 8 ] && jobs=8
 cmake -S . -B "$build" --toolchain "$toolchain" "${common[@]}" "${options[@]}" >/dev/null
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 if [ -n "$package" ]; then
-  [ "$arch" = arm64 ] || { echo "build-cross: --package is for arm64" >&2; exit 2; }
   (cd "$build" && cpack -G DEB >/dev/null)
   ls "$build"/zarko_*_arm64.deb
 fi
