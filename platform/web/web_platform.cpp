@@ -193,12 +193,14 @@ void WebPlatform::waitRetrace() {
         pagePaused(false);
     }
     // The first wait starts the retrace grid and returns at once: the first frame shows as soon
-    // as it is drawn, not a retrace later.
-    if (retrace)
+    // as it is drawn, not a retrace later. The pads are first read at the next wait: the
+    // browser's first look at them takes a millisecond or more.
+    if (retrace) {
         retrace->wait();
-    else
+        readPads();
+    } else {
         retrace.emplace(clock, slowedPeriod(RETRACE_PERIOD, speed));
-    readPads();
+    }
     // Colour registers changed without a new page (a fade over a still picture) show too.
     if (pictureShown && (!presented || dac.generation() != presentedGeneration)) present();
 }
