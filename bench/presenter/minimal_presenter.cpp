@@ -61,7 +61,7 @@ SDL_Rect fourByThree(int w, int h) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: zarko-minimal-presenter PAGE.png [SECONDS]\n");
+        std::fprintf(stderr, "usage: zarko-minimal-presenter PAGE.png [SECONDS [WxH]]\n");
         return 2;
     }
     std::vector<uint8_t> page, rgb;
@@ -70,13 +70,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     double seconds = argc > 2 ? std::atof(argv[2]) : 10.0;
+    int width = 960, height = 720;
+    if (argc > 3 &&
+        (std::sscanf(argv[3], "%dx%d", &width, &height) != 2 || width < 1 || height < 1)) {
+        std::fprintf(stderr, "zarko-minimal-presenter: %s is not a size WxH\n", argv[3]);
+        return 2;
+    }
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "zarko-minimal-presenter: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("zarko-minimal-presenter", SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, 960, 720, SDL_WINDOW_RESIZABLE);
+    SDL_Window* window =
+        SDL_CreateWindow("zarko-minimal-presenter", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         width, height, SDL_WINDOW_RESIZABLE);
     if (!window) {
         std::fprintf(stderr, "zarko-minimal-presenter: %s\n", SDL_GetError());
         return 1;
