@@ -129,63 +129,84 @@ using RowsFn = void (*)(const uint8_t* src, std::ptrdiff_t stride, uint8_t* dst,
 // register that holds them: a masked store costs more the wider it is.
 #define ZARKO_WIDE_TARGET __attribute__((target("avx512f,avx512bw,avx512vl")))
 
-template <class Rule>
-ZARKO_WIDE_TARGET inline void step16(const uint8_t* src, uint8_t* dst, __mmask16 m, Rule rule) {
-    using V = uint8_t __attribute__((vector_size(16)));
-    const __m128i s = _mm_maskz_loadu_epi8(m, src);
-    if constexpr (!Rule::WRITES_EMPTY) m = _mm_mask_test_epi8_mask(m, s, s);
-    __m128i d = _mm_setzero_si128();
-    if constexpr (Rule::READS_DEST) d = _mm_maskz_loadu_epi8(m, dst);
+// The masked load, test and store of one register width.
+template <int BYTES> struct Register;
+template <> struct Register<16> {
+    using Mask = __mmask16;
+    using Bits = __m128i;
+    using Lanes = uint8_t __attribute__((vector_size(16)));
+    ZARKO_WIDE_TARGET static Bits load(Mask m, const uint8_t* p) {
+        return _mm_maskz_loadu_epi8(m, p);
+    }
+    ZARKO_WIDE_TARGET static Mask set(Mask m, Bits v) { return _mm_mask_test_epi8_mask(m, v, v); }
+    ZARKO_WIDE_TARGET static void store(uint8_t* p, Mask m, Bits v) {
+        _mm_mask_storeu_epi8(p, m, v);
+    }
+};
+template <> struct Register<32> {
+    using Mask = __mmask32;
+    using Bits = __m256i;
+    using Lanes = uint8_t __attribute__((vector_size(32)));
+    ZARKO_WIDE_TARGET static Bits load(Mask m, const uint8_t* p) {
+        return _mm256_maskz_loadu_epi8(m, p);
+    }
+    ZARKO_WIDE_TARGET static Mask set(Mask m, Bits v) {
+        return _mm256_mask_test_epi8_mask(m, v, v);
+    }
+    ZARKO_WIDE_TARGET static void store(uint8_t* p, Mask m, Bits v) {
+        _mm256_mask_storeu_epi8(p, m, v);
+    }
+};
+template <> struct Register<64> {
+    using Mask = __mmask64;
+    using Bits = __m512i;
+    using Lanes = uint8_t __attribute__((vector_size(64)));
+    ZARKO_WIDE_TARGET static Bits load(Mask m, const uint8_t* p) {
+        return _mm512_maskz_loadu_epi8(m, p);
+    }
+    ZARKO_WIDE_TARGET static Mask set(Mask m, Bits v) {
+        return _mm512_mask_test_epi8_mask(m, v, v);
+    }
+    ZARKO_WIDE_TARGET static void store(uint8_t* p, Mask m, Bits v) {
+        _mm512_mask_storeu_epi8(p, m, v);
+    }
+};
+
+template <int BYTES, class Rule>
+ZARKO_WIDE_TARGET inline void step(const uint8_t* src, uint8_t* dst,
+                                   typename Register<BYTES>::Mask m, Rule rule) {
+    using R = Register<BYTES>;
+    using V = typename R::Lanes;
+    const typename R::Bits s = R::load(m, src);
+    if constexpr (!Rule::WRITES_EMPTY) m = R::set(m, s);
+    typename R::Bits d{};
+    if constexpr (Rule::READS_DEST) d = R::load(m, dst);
     V r;
     rule.lit(r, V(s), V(d));
-    _mm_mask_storeu_epi8(dst, m, __m128i(r));
+    R::store(dst, m, typename R::Bits(r));
 }
 
-template <class Rule>
-ZARKO_WIDE_TARGET inline void step32(const uint8_t* src, uint8_t* dst, __mmask32 m, Rule rule) {
-    using V = uint8_t __attribute__((vector_size(32)));
-    const __m256i s = _mm256_maskz_loadu_epi8(m, src);
-    if constexpr (!Rule::WRITES_EMPTY) m = _mm256_mask_test_epi8_mask(m, s, s);
-    __m256i d = _mm256_setzero_si256();
-    if constexpr (Rule::READS_DEST) d = _mm256_maskz_loadu_epi8(m, dst);
-    V r;
-    rule.lit(r, V(s), V(d));
-    _mm256_mask_storeu_epi8(dst, m, __m256i(r));
-}
-
-template <class Rule>
-ZARKO_WIDE_TARGET inline void step64(const uint8_t* src, uint8_t* dst, __mmask64 m, Rule rule) {
-    using V = uint8_t __attribute__((vector_size(64)));
-    const __m512i s = _mm512_maskz_loadu_epi8(m, src);
-    if constexpr (!Rule::WRITES_EMPTY) m = _mm512_mask_test_epi8_mask(m, s, s);
-    __m512i d = _mm512_setzero_si512();
-    if constexpr (Rule::READS_DEST) d = _mm512_maskz_loadu_epi8(m, dst);
-    V r;
-    rule.lit(r, V(s), V(d));
-    _mm512_mask_storeu_epi8(dst, m, __m512i(r));
+// Rows of up to BYTES pixels, one step each.
+template <int BYTES, class Rule>
+ZARKO_WIDE_TARGET inline void narrowRows(const uint8_t* src, std::ptrdiff_t stride, uint8_t* dst,
+                                         int width, int height, Rule rule) {
+    using Mask = typename Register<BYTES>::Mask;
+    const Mask m = Mask(~Mask(0)) >> (BYTES - width);
+    for (int row = 0; row < height; ++row, src += stride, dst += SCREEN_WIDTH)
+        step<BYTES>(src, dst, m, rule);
 }
 
 template <class Rule>
 ZARKO_WIDE_TARGET __attribute__((flatten)) void wideRows(const uint8_t* src, std::ptrdiff_t stride,
                                                          uint8_t* dst, int width, int height,
                                                          Rule rule) {
-    if (width <= 16) {
-        const auto m = __mmask16(0xFFFF >> (16 - width));
-        for (int row = 0; row < height; ++row, src += stride, dst += SCREEN_WIDTH)
-            step16(src, dst, m, rule);
-        return;
-    }
-    if (width <= 32) {
-        const auto m = __mmask32(0xFFFFFFFFU >> (32 - width));
-        for (int row = 0; row < height; ++row, src += stride, dst += SCREEN_WIDTH)
-            step32(src, dst, m, rule);
-        return;
-    }
+    if (width <= 16) return narrowRows<16>(src, stride, dst, width, height, rule);
+    if (width <= 32) return narrowRows<32>(src, stride, dst, width, height, rule);
     const int whole = (width - 1) & ~63; // the bytes before the last step
     const __mmask64 last = ~__mmask64(0) >> (64 - (width - whole));
     for (int row = 0; row < height; ++row, src += stride, dst += SCREEN_WIDTH) {
-        for (int i = 0; i < whole; i += 64) step64(src + i, dst + i, ~__mmask64(0), rule);
-        step64(src + whole, dst + whole, last, rule);
+        for (int i = 0; i < whole; i += 64) step<64>(src + i, dst + i, ~__mmask64(0), rule);
+        step<64>(src + whole, dst + whole, last, rule);
     }
 }
 #endif
