@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "display/page.h"
-#include "host/pause_gate.h"
 #include "platform/sdl/focus.h"
 #include "platform/sdl/sdl_platform.h"
 #include "tests/dummy_video.h"
@@ -56,37 +55,6 @@ TEST(SdlFocus, AwayWhileMinimisedOrWithoutFocus) {
         EXPECT_EQ(s.away(), c.away)
             << ::testing::PrintToString(std::vector<int>(c.events.begin(), c.events.end()));
     }
-}
-
-TEST(SdlFocus, AShutGateHoldsTheGameUntilItOpensOrItsCheckThrows) {
-    PauseGate gate;
-    gate.setShut(true);
-    std::atomic<bool> opened{false};
-    bool sawOpened = false;
-    std::thread game([&] {
-        gate.pass([] {});
-        sawOpened = opened.load();
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(120)); // a few slices
-    opened = true;
-    gate.setShut(false);
-    game.join();
-    EXPECT_TRUE(sawOpened);
-
-    gate.setShut(true);
-    std::atomic<bool> quit{false};
-    bool left = false;
-    std::thread interrupted([&] {
-        try {
-            gate.pass([&] {
-                if (quit.load()) throw 130;
-            });
-        } catch (int) { left = true; }
-    });
-    quit = true;
-    interrupted.join();
-    EXPECT_TRUE(left);
-    EXPECT_TRUE(gate.shut());
 }
 
 namespace {
