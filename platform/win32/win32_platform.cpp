@@ -8,9 +8,12 @@
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 #include <windows.h>
 
 #include "host/colour.h"
+#include "host/crt_look.h"
+#include "host/game_speed.h"
 #include "host/key_queue.h"
 #include "host/key_translator.h"
 #include "host/retrace_clock.h"
@@ -70,7 +73,8 @@ struct TimerTimeSource : RetraceTimeSource {
 
 struct Win32Platform : Platform {
     Win32Platform(const char* program, const WindowSetup& setup)
-        : prog(program), options(setup), time(pumpMessages, this), retrace(time, RETRACE_PERIOD),
+        : prog(program), options(setup), time(pumpMessages, this),
+          retrace(time, slowedPeriod(RETRACE_PERIOD, setup.settings.speed)),
           keys(setup.settings.controls) {
         keys.fire = setup.settings.controls.fire;
         choices = setup.settings.window;
@@ -89,6 +93,7 @@ struct Win32Platform : Platform {
     bool openWindow();
     void closeWindow();
     void present(HDC dc);
+    void presentLook(HDC dc, const PictureRect& r, const std::array<uint8_t, 768>& rgb);
     void presentNow();
     LRESULT message(UINT msg, WPARAM wParam, LPARAM lParam);
     void key(UINT msg, WPARAM wParam, LPARAM lParam);
@@ -109,6 +114,10 @@ struct Win32Platform : Platform {
     RECT windowedFrame{}; // the window's place before fullscreen
     bool minimised = false, focused = true, paused = false, closeRequested = false;
     int nextShot = 1;
+    CrtConverter crt;
+    std::vector<uint32_t> crtPixels;
+    uint32_t crtGeneration = 0;
+    bool crtValid = false;
 };
 
 Win32Platform* current = nullptr;
@@ -196,9 +205,31 @@ void Win32Platform::present(HDC dc) {
     for (const RECT& band : bands)
         if (band.right > band.left && band.bottom > band.top) FillRect(dc, &band, black);
     if (r.w <= 0 || r.h <= 0) return;
+    if (choices.look == LOOK_CRT) return presentLook(dc, r, rgb);
     SetStretchBltMode(dc, COLORONCOLOR);
     StretchDIBits(dc, r.x, r.y, r.w, r.h, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, display.data(),
                   reinterpret_cast<BITMAPINFO*>(&bitmap), DIB_RGB_COLORS, SRCCOPY);
+}
+
+// The CRT look at the rectangle's size as a 32-bit DIB, whose B, G, R, x bytes are the host's
+// default pixel layout, copied one to one.
+void Win32Platform::presentLook(HDC dc, const PictureRect& r, const std::array<uint8_t, 768>& rgb) {
+    if (!crtValid || crtGeneration != dac.generation()) {
+        crtGeneration = dac.generation();
+        crt.build(rgb, PixelLayout{});
+        crtValid = true;
+    }
+    crtPixels.resize(size_t(r.w) * size_t(r.h));
+    crt.convert(display.data(), reinterpret_cast<uint8_t*>(crtPixels.data()), r.w * 4, r.w, r.h);
+    BITMAPINFO bitmap{};
+    bitmap.bmiHeader.biSize = sizeof bitmap.bmiHeader;
+    bitmap.bmiHeader.biWidth = r.w;
+    bitmap.bmiHeader.biHeight = -r.h; // top row first
+    bitmap.bmiHeader.biPlanes = 1;
+    bitmap.bmiHeader.biBitCount = 32;
+    bitmap.bmiHeader.biCompression = BI_RGB;
+    SetDIBitsToDevice(dc, r.x, r.y, DWORD(r.w), DWORD(r.h), 0, 0, 0, UINT(r.h), crtPixels.data(),
+                      &bitmap, DIB_RGB_COLORS);
 }
 
 void Win32Platform::presentNow() {
@@ -243,6 +274,11 @@ void Win32Platform::act(int action) {
     case ACTION_SCALE:
         choices.scaling = nextScaling(choices.scaling);
         std::fprintf(stderr, "%s: %s\n", prog, scalingShownName(choices.scaling));
+        InvalidateRect(window, nullptr, FALSE);
+        break;
+    case ACTION_LOOK:
+        choices.look = otherLook(choices.look);
+        std::fprintf(stderr, "%s: %s\n", prog, lookNote(choices.look));
         InvalidateRect(window, nullptr, FALSE);
         break;
     case ACTION_SCREENSHOT: {
