@@ -25,17 +25,24 @@ const zarkoDemos = (() => {
     note.hidden = !line;
   }
 
-  function session(key, value) {
+  // A sessionStorage entry, read once (it is removed), or null.
+  function taken(key) {
     try {
-      if (value === undefined) {
-        const v = sessionStorage.getItem(key);
-        sessionStorage.removeItem(key);
-        return v;
-      }
+      const v = sessionStorage.getItem(key);
+      sessionStorage.removeItem(key);
+      return v;
+    } catch {
+      return null;
+    }
+  }
+
+  // Keeps value for the next start of the page; false where the storage refuses it.
+  function handOver(key, value) {
+    try {
       sessionStorage.setItem(key, value);
       return true;
     } catch {
-      return null;
+      return false;
     }
   }
 
@@ -100,8 +107,8 @@ const zarkoDemos = (() => {
   // Starts the page afresh with the demo (or the recording) handed to the game: the game
   // itself, without a fragment or a query that would run something else.
   function restartWith(key, value) {
-    if (session(key, value) === null) {
-      say("zarko: this browser keeps no session storage, so the page cannot restart with it");
+    if (!handOver(key, value)) {
+      say("zarko: the browser's session storage refused it, so the page cannot start afresh with it");
       return;
     }
     const runs = ["sim", "play", "frames", "seed", "weave", "random-keys"];
@@ -169,9 +176,9 @@ const zarkoDemos = (() => {
   });
 
   // What the page was opened with, read before the game starts.
-  const recordAsked = session(RECORD) === "1";
+  const recordAsked = taken(RECORD) === "1";
   async function arrival() {
-    const handed = session(HANDOVER);
+    const handed = taken(HANDOVER);
     if (handed) {
       try {
         offered = JSON.parse(handed);
