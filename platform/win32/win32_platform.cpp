@@ -30,6 +30,16 @@ constexpr uint8_t ESCAPE_MAKE = 0x01;
 constexpr DWORD HIGH_RESOLUTION_TIMER = 0x2;
 constexpr const wchar_t* WINDOW_CLASS = L"zarko";
 
+// The process's processor time, user and kernel, in seconds.
+double cpuSeconds() {
+    FILETIME created, ended, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user);
+    auto seconds = [](const FILETIME& t) {
+        return double(uint64_t(t.dwHighDateTime) << 32 | t.dwLowDateTime) / 1e7;
+    };
+    return seconds(kernel) + seconds(user);
+}
+
 int64_t steadyNs() {
     using namespace std::chrono;
     return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
@@ -118,6 +128,7 @@ struct Win32Platform : Platform {
     std::vector<uint32_t> crtPixels;
     uint32_t crtGeneration = 0;
     bool crtValid = false;
+    FrameStats stats;
 };
 
 Win32Platform* current = nullptr;
@@ -237,6 +248,8 @@ void Win32Platform::presentNow() {
     HDC dc = GetDC(window);
     present(dc);
     ReleaseDC(window, dc);
+    ++stats.made;
+    stats.frameShown(steadyNs());
 }
 
 // Borderless over the whole monitor the window is on, and back to where it was.
@@ -377,6 +390,7 @@ void Win32Platform::waitRetrace() {
     presentNow();
     pump();
     // Minimised, without focus or paused: the game waits here, the window still answering.
+    if (away()) stats.pauseBetweenFrames();
     while (away() && !closeRequested) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
         pump();
@@ -403,11 +417,20 @@ float Win32Platform::timeOfDay() {
 int runWithWin32(const char* prog, const std::function<int()>& body, const WindowSetup& options,
                  WindowChoices* chosen) {
     installQuitSignals();
+    int64_t startNs = steadyNs();
+    double startCpu = cpuSeconds();
     Win32Platform p(prog, options);
     current = &p;
     installPlatform(&p);
     int code = body();
     installPlatform(nullptr);
+    // Every frame is shown as it is made: GDI waits for no refresh.
+    if (options.stats) {
+        double wall = double(steadyNs() - startNs) / 1e9;
+        double cpu = wall > 0 ? (cpuSeconds() - startCpu) / wall * 100 : 0;
+        std::fprintf(stderr, "%s\n",
+                     statsLine(prog, p.stats, RETRACE_PERIOD, cpu, "GDI, no vsync").c_str());
+    }
     if (chosen) *chosen = p.choices;
     p.closeWindow();
     current = nullptr;
