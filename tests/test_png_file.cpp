@@ -54,7 +54,8 @@ struct PngTest : ::testing::Test {
     std::string read(const Bytes& file, IndexedPicture& picture) {
         fs::path path = dir / "in.png";
         std::FILE* f = std::fopen(path.string().c_str(), "wb");
-        std::fwrite(file.data(), 1, file.size(), f);
+        // An empty vector's data() may be null, which fwrite must never be given.
+        if (!file.empty()) std::fwrite(file.data(), 1, file.size(), f);
         std::fclose(f);
         f = std::fopen(path.string().c_str(), "rb");
         std::string why = readIndexedPngFrom(f, picture);
