@@ -2,10 +2,12 @@
 // page, takes the window's messages and sleeps on a high-resolution waitable timer
 #include "platform/win32/win32_platform.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -105,6 +107,8 @@ struct Win32Platform : Platform {
     void present(HDC dc);
     void presentLook(HDC dc, const PictureRect& r, const std::array<uint8_t, 768>& rgb);
     void presentNow();
+    void drawNote(HDC dc, const PictureRect& picture);
+    void post(const std::string& text);
     LRESULT message(UINT msg, WPARAM wParam, LPARAM lParam);
     void key(UINT msg, WPARAM wParam, LPARAM lParam);
     void act(int action);
@@ -129,6 +133,8 @@ struct Win32Platform : Platform {
     uint32_t crtGeneration = 0;
     bool crtValid = false;
     FrameStats stats;
+    NoteBoard notes;
+    std::map<std::string, NoteImage> noteImages; // drawn once per text
 };
 
 Win32Platform* current = nullptr;
@@ -216,10 +222,58 @@ void Win32Platform::present(HDC dc) {
     for (const RECT& band : bands)
         if (band.right > band.left && band.bottom > band.top) FillRect(dc, &band, black);
     if (r.w <= 0 || r.h <= 0) return;
-    if (choices.look == LOOK_CRT) return presentLook(dc, r, rgb);
-    SetStretchBltMode(dc, COLORONCOLOR);
-    StretchDIBits(dc, r.x, r.y, r.w, r.h, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, display.data(),
-                  reinterpret_cast<BITMAPINFO*>(&bitmap), DIB_RGB_COLORS, SRCCOPY);
+    if (choices.look == LOOK_CRT) {
+        presentLook(dc, r, rgb);
+    } else {
+        SetStretchBltMode(dc, COLORONCOLOR);
+        StretchDIBits(dc, r.x, r.y, r.w, r.h, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, display.data(),
+                      reinterpret_cast<BITMAPINFO*>(&bitmap), DIB_RGB_COLORS, SRCCOPY);
+    }
+    drawNote(dc, r);
+}
+
+// The note up, in pixels as large as the picture's, four of them in from its top left corner,
+// blended in at the note's strength (AlphaBlend takes premultiplied colours).
+void Win32Platform::drawNote(HDC dc, const PictureRect& picture) {
+    NoteBoard::Visible v = notes.at(steadyNs());
+    if (v.text.empty() || !options.drawNote) return;
+    auto it = noteImages.find(v.text);
+    if (it == noteImages.end()) it = noteImages.emplace(v.text, options.drawNote(v.text)).first;
+    const NoteImage& image = it->second;
+    if (image.width <= 0 || image.height <= 0) return;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = image.width;
+    info.bmiHeader.biHeight = -image.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap) return;
+    auto* out = static_cast<uint8_t*>(bits);
+    for (size_t i = 0; i < size_t(image.width) * size_t(image.height); ++i) {
+        const uint8_t* in = &image.rgba[i * 4];
+        int a = in[3] * v.alpha / 255;
+        out[i * 4] = uint8_t(in[2] * a / 255);
+        out[i * 4 + 1] = uint8_t(in[1] * a / 255);
+        out[i * 4 + 2] = uint8_t(in[0] * a / 255);
+        out[i * 4 + 3] = uint8_t(a);
+    }
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ was = SelectObject(source, bitmap);
+    int sx = std::max(1, picture.w / SCREEN_WIDTH), sy = std::max(1, picture.h / SCREEN_HEIGHT);
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    AlphaBlend(dc, picture.x + 4 * sx, picture.y + 4 * sy, image.width * sx, image.height * sy,
+               source, 0, 0, image.width, image.height, blend);
+    SelectObject(source, was);
+    DeleteDC(source);
+    DeleteObject(bitmap);
+}
+
+void Win32Platform::post(const std::string& text) {
+    notes.post(text, steadyNs());
+    InvalidateRect(window, nullptr, FALSE);
 }
 
 // The CRT look at the rectangle's size as a 32-bit DIB, whose B, G, R, x bytes are the host's
@@ -277,22 +331,23 @@ void Win32Platform::act(int action) {
     switch (action) {
     case ACTION_PAUSE:
         paused = !paused;
+        notes.setPaused(paused);
+        InvalidateRect(window, nullptr, FALSE);
         break;
     case ACTION_QUIT: // the game must see its Escape: quitting ends a pause
         paused = false;
+        notes.setPaused(false);
         break;
     case ACTION_FULLSCREEN:
         setFullscreen(!choices.fullscreen);
         break;
     case ACTION_SCALE:
         choices.scaling = nextScaling(choices.scaling);
-        std::fprintf(stderr, "%s: %s\n", prog, scalingShownName(choices.scaling));
-        InvalidateRect(window, nullptr, FALSE);
+        post(scalingShownName(choices.scaling));
         break;
     case ACTION_LOOK:
         choices.look = otherLook(choices.look);
-        std::fprintf(stderr, "%s: %s\n", prog, lookNote(choices.look));
-        InvalidateRect(window, nullptr, FALSE);
+        post(lookNote(choices.look));
         break;
     case ACTION_SCREENSHOT: {
         std::array<uint8_t, 768> rgb;
@@ -308,6 +363,7 @@ void Win32Platform::act(int action) {
         std::printf("%s: saved %s%s and %s%s\n", prog, folder.c_str(), r.name.c_str(),
                     folder.c_str(), screenshotName(nextShot - 1, true).c_str());
         std::fflush(stdout);
+        post("saved " + r.name);
         break;
     }
     default:
