@@ -54,6 +54,25 @@ bool stdoutWritten(const char* prog) {
     return false;
 }
 
+namespace {
+// CLI11 says an option given without its value as "--speed: 1 required 0.5..1.0 missing";
+// the player reads "--speed: needs a value (0.5..1.0)". Its other mismatches pass as they are.
+std::string missingValueLine(const std::string& what) {
+    static const std::string required = " required ", missing = " missing";
+    std::size_t colon = what.find(": ");
+    if (colon == std::string::npos || what.size() < missing.size() ||
+        what.compare(what.size() - missing.size(), missing.size(), missing) != 0)
+        return what;
+    std::size_t count = colon + 2, type = what.find(required, count);
+    if (type == std::string::npos || type == count ||
+        what.find_first_not_of("0123456789", count) != type)
+        return what;
+    std::size_t from = type + required.size(), to = what.size() - missing.size();
+    std::string name = what.substr(0, colon) + ": needs a value";
+    return from < to ? name + " (" + what.substr(from, to - from) + ")" : name;
+}
+} // namespace
+
 std::optional<int> parseCommandLine(CLI::App& app, const char* prog, int argc, char** argv) {
     app.set_version_flag("--version", std::string(prog) + " " + ZARKO_VERSION,
                          "print the version and end");
@@ -67,6 +86,9 @@ std::optional<int> parseCommandLine(CLI::App& app, const char* prog, int argc, c
         std::fputs(app.help().c_str(), stdout);
     } catch (const CLI::CallForVersion& e) {
         std::printf("%s\n", e.what());
+    } catch (const CLI::ArgumentMismatch& e) {
+        printProblem(prog, missingValueLine(e.what()));
+        return 2;
     } catch (const CLI::ParseError& e) {
         printProblem(prog, e.what());
         return 2;

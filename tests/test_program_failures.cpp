@@ -249,11 +249,11 @@ TEST_F(ProgramFailures, ZarkoSimEndsEveryBadRunWithOneLineAndLeavesTheFolderAsIt
          {SIM, "--frames"},
          {},
          2,
-         "zarko-sim: --frames: 1 required N:1 to 2147483647 missing\n"},
+         "zarko-sim: --frames: needs a value (N:1 to 2147483647)\n"},
         // an empty value is a mistake, never the option left out
         {"--play ''", sim({"--play", ""}), {}, 2, "zarko-sim: --play: the value is empty\n"},
         {"--state ''", sim({"--state", ""}), {}, 2, "zarko-sim: --state: the value is empty\n"},
-        {"--map=", sim({"--map="}), {}, 2, "zarko-sim: --map: 1 required FILE missing\n"},
+        {"--map=", sim({"--map="}), {}, 2, "zarko-sim: --map: needs a value (FILE)\n"},
         {"--png ''", sim({"--png", ""}), {}, 2, "zarko-sim: --png: the value is empty\n"},
         {"--keys ''", sim({"--keys", ""}), {}, 2, "zarko-sim: --keys: the value is empty\n"},
         {"--record ''", sim({"--record", ""}), {}, 2, "zarko-sim: --record: the value is empty\n"},

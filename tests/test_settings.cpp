@@ -160,10 +160,14 @@ TEST(GameCommandLine, HelpAndVersionOnStdoutAndEachMistakeInOneLine) {
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(r.out, "");
     }
-    Parsed missing = parse({"--scale"});
-    EXPECT_EQ(missing.exitCode, 2);
-    EXPECT_EQ(std::count(missing.err.begin(), missing.err.end(), '\n'), 1) << missing.err;
-    EXPECT_NE(missing.err.find("--scale"), std::string::npos) << missing.err;
+    // an option left without its value says so, in the player's words
+    for (const char* option : {"--scale", "--speed"}) {
+        Parsed missing = parse({option});
+        EXPECT_EQ(missing.exitCode, 2);
+        EXPECT_EQ(missing.err.rfind(std::string("zarko: ") + option + ": needs a value (", 0), 0u)
+            << missing.err;
+        EXPECT_EQ(std::count(missing.err.begin(), missing.err.end(), '\n'), 1) << missing.err;
+    }
 }
 
 TEST_F(SettingsFileTest, AGoodFileGivesItsSettingsOverTheDefaults) {
