@@ -25,6 +25,7 @@
 #include "platform/quit_signal.h"
 #include "platform/random_source.h"
 #include "platform/win32/win32_keys.h"
+#include "platform/win32/win32_pads.h"
 
 namespace {
 constexpr uint8_t ESCAPE_MAKE = 0x01;
@@ -87,7 +88,7 @@ struct Win32Platform : Platform {
     Win32Platform(const char* program, const WindowSetup& setup)
         : prog(program), options(setup), time(pumpMessages, this),
           retrace(time, slowedPeriod(RETRACE_PERIOD, setup.settings.speed)),
-          keys(setup.settings.controls) {
+          keys(setup.settings.controls), pads(setup.settings.controls) {
         keys.fire = setup.settings.controls.fire;
         choices = setup.settings.window;
     }
@@ -112,6 +113,17 @@ struct Win32Platform : Platform {
     LRESULT message(UINT msg, WPARAM wParam, LPARAM lParam);
     void key(UINT msg, WPARAM wParam, LPARAM lParam);
     void act(int action);
+    void actAll(uint16_t actions) {
+        for (int a = 0; a < ACTION_COUNT; ++a)
+            if (actions & (1u << a)) act(a);
+    }
+    // A window without focus hears no pad, as no key.
+    void pollPads() {
+        if (focused) actAll(xinput.poll(pads, keys, [&](const KeyBytes& b) { pushBytes(b); }));
+    }
+    void pushBytes(const KeyBytes& b) {
+        for (int j = 0; j < b.count; ++j) keyBytes.push(b.bytes[size_t(j)]);
+    }
     void setFullscreen(bool on);
     bool away() const { return minimised || !focused || paused; }
 
@@ -121,6 +133,8 @@ struct Win32Platform : Platform {
     RetraceClock retrace;
     RandomSource random;
     KeyTranslator keys;
+    PadTranslator pads;
+    XInputPads xinput;
     KeyByteQueue keyBytes;
     std::array<uint8_t, PAGE_BYTES> display{};
     WindowChoices choices;
@@ -377,11 +391,8 @@ void Win32Platform::key(UINT msg, WPARAM wParam, LPARAM lParam) {
     std::optional<KeyId> k = keyOfMessage(unsigned(wParam), intptr_t(lParam));
     if (!k) return;
     KeyBytesList list = pressed ? keys.press(*k, modifiersHeld(), repeat) : keys.release(*k);
-    for (int i = 0; i < list.count; ++i)
-        for (int j = 0; j < list.items[size_t(i)].count; ++j)
-            keyBytes.push(list.items[size_t(i)].bytes[size_t(j)]);
-    for (int a = 0; a < ACTION_COUNT; ++a)
-        if (list.actions & (1u << a)) act(a);
+    for (int i = 0; i < list.count; ++i) pushBytes(list.items[size_t(i)]);
+    actAll(list.actions);
 }
 
 LRESULT Win32Platform::message(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -427,9 +438,11 @@ LRESULT Win32Platform::message(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_KILLFOCUS:
         focused = false;
-        keys.releaseAll([&](const KeyBytes& b) {
-            for (int j = 0; j < b.count; ++j) keyBytes.push(b.bytes[size_t(j)]);
-        });
+        keys.releaseAll([&](const KeyBytes& b) { pushBytes(b); });
+        {
+            KeyBytesList l = pads.releaseAll(keys);
+            for (int i = 0; i < l.count; ++i) pushBytes(l.items[size_t(i)]);
+        }
         return 0;
     case WM_CLOSE:
         closeRequested = true;
@@ -445,11 +458,14 @@ void Win32Platform::waitRetrace() {
     checkQuitSignal();
     presentNow();
     pump();
+    // A window without focus hears no pad, as no key.
+    pollPads();
     // Minimised, without focus or paused: the game waits here, the window still answering.
     if (away()) stats.pauseBetweenFrames();
     while (away() && !closeRequested) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
         pump();
+        pollPads(); // Back ends a pause
         checkQuitSignal();
     }
     if (!options.unpaced) retrace.wait();
