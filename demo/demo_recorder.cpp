@@ -71,8 +71,13 @@ void DemoRecorder::displayWritten() {
     // The page's crc is taken at the checkpoints only; the last frame's when the game ends.
     bool checkpoint = (shown + 1) % DEMO_CHECK_EVERY == 0;
     uint32_t crc = checkpoint ? pageCrc(inner.displayMemory()) : 0;
-    std::lock_guard g(recordingLock);
-    if (++shown % DEMO_CHECK_EVERY == 0) recording.checkpoints[shown] = crc;
+    {
+        std::lock_guard g(recordingLock);
+        if (++shown % DEMO_CHECK_EVERY == 0) recording.checkpoints[shown] = crc;
+    }
+    // A backend that takes the keys after the copy (the window) hands them to the frame drawn
+    // next; nothing reads the keys between a retrace wait and the copy that follows it.
+    handQueuedBytes();
 }
 
 long DemoRecorder::framesShown() const {

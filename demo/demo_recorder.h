@@ -3,10 +3,10 @@
 // What the game reads from the machine is logged: the value handed to the random source, every
 // clock reading as its 32-bit pattern, and each keyboard byte with the frame whose input step
 // first sees it. The backend's bytes are held back and handed to the game at the end of the
-// next retrace wait (or as the handler is installed, for the first frame), which fixes that
-// frame whichever thread sent them. A CRC-32 of the page is kept every 64 frames and at the
-// last frame shown. Frames the backend holds in its retrace wait (paused, unfocused) are not
-// frames: nothing is recorded for them. The demo names its maker (demoMaker).
+// next retrace wait or copy to the display (or as the handler is installed, for the first
+// frame), which fixes that frame whichever thread sent them. A CRC-32 of the page is kept every 64
+// frames and at the last frame shown. Frames the backend holds in its retrace wait (paused,
+// unfocused) are not frames: nothing is recorded for them. The demo names its maker (demoMaker).
 #pragma once
 
 #include <mutex>

@@ -1,6 +1,7 @@
 // test_sdl_clock.cpp -- the emulated retrace on a fake time source: rate, phase, skips, stalls
 #include <gtest/gtest.h>
 
+#include "host/copy_first_retrace.h"
 #include "host/retrace_clock.h"
 
 namespace {
@@ -91,4 +92,31 @@ TEST(SdlRetraceClock, AStallResynchronisesWithoutCatchUpFrames) {
         before = t.now;
     }
     EXPECT_EQ(clock.lastTick(), 215);
+}
+
+// The game's order: retrace wait, copy, drawing; a fade waits with no copy.
+TEST(SdlRetraceClock, ACopySleepsToTheTickAndTheWaitAfterItDoesNot) {
+    FakeTime t;
+    RetraceClock clock(t);
+    CopyFirstRetrace order(clock);
+    EXPECT_TRUE(order.atWait()); // nothing copied yet
+    for (int64_t frame = 1; frame <= 100; ++frame) {
+        order.afterCopy();
+        EXPECT_EQ(clock.lastTick(), frame + 1);
+        EXPECT_EQ(t.now, clock.tickTime(frame + 1));
+        t.now += 5 * MS; // the next frame drawn
+        int64_t drawn = t.now;
+        EXPECT_FALSE(order.atWait());
+        EXPECT_EQ(t.now, drawn);
+    }
+    for (int64_t k = 102; k <= 104; ++k) { // a fade: every wait sleeps
+        EXPECT_TRUE(order.atWait());
+        EXPECT_EQ(clock.lastTick(), k);
+    }
+    order.afterCopy();
+    EXPECT_EQ(clock.lastTick(), 105);
+    EXPECT_FALSE(order.atWait());
+    EXPECT_TRUE(order.atWait()); // a copy's tick stands for one wait only
+    EXPECT_EQ(clock.lastTick(), 106);
+    EXPECT_EQ(clock.ticksSkipped(), 0);
 }

@@ -1,4 +1,4 @@
-// game_side.cpp -- the game's thread on an emulated retrace, publishing its frames
+// game_side.cpp -- the game's thread on an emulated retrace, publishing its frames as copied
 #include "platform/sdl/game_side.h"
 
 #include <cstring>
@@ -30,6 +30,19 @@ void SdlPlatform::throwIfWindowFailed() {
     throw std::runtime_error(failure);
 }
 
+void SdlPlatform::takeKeys() {
+    keyBytes.drain([&](uint8_t b) { deliverKeyByte(b); });
+    // A closed window holds Escape down until the game has seen it, even one whose handler
+    // was installed after the close.
+    if (closeRequested.load()) deliverKeyByte(ESCAPE_MAKE);
+}
+
+void SdlPlatform::displayWritten() {
+    publish();
+    if (!unpaced) order.afterCopy();
+    takeKeys();
+}
+
 void SdlPlatform::waitRetrace() {
     checkQuitSignal();
     throwIfWindowFailed();
@@ -37,15 +50,13 @@ void SdlPlatform::waitRetrace() {
         checkQuitSignal();
         throwIfWindowFailed();
     });
-    if (!unpaced) retrace.wait();
-    keyBytes.drain([&](uint8_t b) { deliverKeyByte(b); });
-    // A closed window holds Escape down until the game has seen it, even one whose handler
-    // was installed after the close.
-    if (closeRequested.load()) deliverKeyByte(ESCAPE_MAKE);
+    bool slept = unpaced || order.atWait();
+    takeKeys();
     checkQuitSignal();
     throwIfWindowFailed();
-    // Colour registers changed without a new page (a fade over a still picture) show too.
-    if (wantedMode.load() == VIDEO_320X200X256 &&
+    // Colour registers changed without a new page (a fade over a still picture) show too; a
+    // wait that follows a copy is followed by the next copy at once.
+    if (slept && wantedMode.load() == VIDEO_320X200X256 &&
         (!published || dac.generation() != publishedGeneration))
         publish();
 }

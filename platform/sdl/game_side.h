@@ -1,5 +1,6 @@
 // game_side.h -- the platform the game's thread calls: display memory published to the
-// presenter, the retrace wait that takes the keys' bytes, and what the presenter tells it
+// presenter as it is copied, the retrace after it that takes the keys' bytes, and what the
+// presenter tells it
 #pragma once
 
 #include <array>
@@ -8,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "host/copy_first_retrace.h"
 #include "host/key_queue.h"
 #include "host/pacing.h"
 #include "host/pause_gate.h"
@@ -25,15 +27,18 @@ struct SdlPlatform : Platform {
     void seedRandom(float seed) override { random.seed(randomSeedFor(seed)); }
     uint64_t randomSeedFor(float seed) const override { return std::bit_cast<uint32_t>(seed); }
     float randomUnit() override { return random.next(); }
-    void displayWritten() override { publish(); }
+    void displayWritten() override;
 
     // Game thread: hands display memory and colour registers to the presenter together.
     void publish();
     void throwIfWindowFailed();
+    // Hands the game the keys' bytes that came since it last took them.
+    void takeKeys();
 
     std::array<uint8_t, PAGE_BYTES> display{};
     SteadyTimeSource steady;
     RetraceClock retrace;
+    CopyFirstRetrace order{retrace};
     RandomSource random;
     bool unpaced = false;
     const std::atomic<uint8_t>* heldKeys = nullptr; // WindowSetup::heldKeys
