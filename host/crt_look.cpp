@@ -12,7 +12,7 @@
 namespace {
 // The beam's profile across a line is cos^2 raised to a power: narrow for dark colours, so the
 // gaps show, and wider for bright ones, which bloom into the gap as a real beam did. cos^2 is
-// smooth across the gap, so rows sampling it at any spacing show no beat between the lines.
+// smooth across the gap, so no line ends on an edge whatever rows sample it.
 constexpr double BEAM_POWER_DARK = 2.2;
 constexpr double BEAM_POWER_BRIGHT = 0.55;
 // Light the grille lets through beside a channel's own stripe.

@@ -2,7 +2,7 @@
 # window-figures.sh -- the windowed game's costs beside the minimal presenter's, in one run under
 # one Xvfb: program + X server CPU, frames shown a second (X DAMAGE), first key press -> pixels
 # (XTEST press, DAMAGE reports, the ship's stripe moved), exec to the window shown, the peak
-# resident memory, and zarko's --stats line.
+# resident memory, and zarko's --stats line; zarko is measured sharp and in the CRT look.
 #
 #   scripts/window-figures.sh [--size WxH] [BUILD_DIR] [SECONDS] [TRIALS] [OTHER_ZARKO]
 #
@@ -76,7 +76,10 @@ measure() {
   p0=$(ticks "$pid"); x0=$(ticks "$xpid"); t0=$(date +%s.%N)
   local frames; frames=$("$build/zarko-key-to-pixels" frames "$window" "$seconds")
   p1=$(ticks "$pid"); x1=$(ticks "$xpid"); t1=$(date +%s.%N)
-  local latency; latency=$("$build/zarko-key-to-pixels" latency "$window" "$trials" | tail -1)
+  # The CRT look changes the ship's colours, which the key trials look for.
+  local latency
+  latency=$("$build/zarko-key-to-pixels" latency "$window" "$trials" | tail -1) ||
+    latency="key to pixels: not measured"
   local rss; rss=$(awk '/^VmHWM:/ {printf "%.1f", $2 / 1024}' "/proc/$pid/status")
   xdotool keydown Escape; sleep 0.15; xdotool keyup Escape
   for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
@@ -97,5 +100,6 @@ sized=()
 measure "minimal presenter" zarko-minimal-presenter \
   "$build/zarko-minimal-presenter" "$page" $((seconds + 60)) ${size:+"$size"}
 measure "zarko" zarko "$build/zarko" "${sized[@]}" --stats
+measure "zarko --look crt" zarko "$build/zarko" "${sized[@]}" --look crt --stats
 measure "zarko --pacing vrr" zarko "$build/zarko" "${sized[@]}" --pacing vrr --stats
 if [ -n "$other" ]; then measure "zarko ($other)" zarko "$other" "${sized[@]}"; fi
