@@ -153,6 +153,17 @@ struct Win32Platform : Platform {
 
 Win32Platform* current = nullptr;
 
+// Per-monitor DPI aware (Windows 10 1703 on; looked up, so older systems start as they are): the
+// picture is stretched by the program at each monitor's own pixels, never blurred by the system.
+void becomeDpiAware() {
+    using SetContext = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
+    HMODULE user = GetModuleHandleW(L"user32.dll");
+    auto set = user ? reinterpret_cast<SetContext>(reinterpret_cast<void*>(
+                          GetProcAddress(user, "SetProcessDpiAwarenessContext")))
+                    : nullptr;
+    if (set) set(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+}
+
 LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (current && current->window == hwnd) return current->message(msg, wParam, lParam);
     return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -426,6 +437,14 @@ LRESULT Win32Platform::message(UINT msg, WPARAM wParam, LPARAM lParam) {
             choices.height = r.bottom;
         }
         return 0;
+    // Moved to a monitor of another density: the size Windows suggests for it.
+    case WM_DPICHANGED: {
+        const RECT* r = reinterpret_cast<const RECT*>(lParam);
+        if (!choices.fullscreen)
+            SetWindowPos(window, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
     case WM_GETMINMAXINFO: {
         RECT r{0, 0, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT};
         AdjustWindowRectEx(&r, DWORD(GetWindowLongPtrW(window, GWL_STYLE)), FALSE, 0);
@@ -489,6 +508,7 @@ float Win32Platform::timeOfDay() {
 int runWithWin32(const char* prog, const std::function<int()>& body, const WindowSetup& options,
                  WindowChoices* chosen) {
     installQuitSignals();
+    becomeDpiAware();
     int64_t startNs = steadyNs();
     double startCpu = cpuSeconds();
     Win32Platform p(prog, options);
