@@ -154,14 +154,17 @@ void prepare(const SimCommandLine& o, Demo& scripted, Demo& demo, Outputs& out) 
     refuseOverlaps(o);
     if (!o.record.empty() && ::access(o.record.c_str(), F_OK) == 0)
         throw SetupError("--record " + o.record + ": exists; a demo never replaces a file");
-    if (!o.record.empty()) out.demo.emplace(o.record);
-    if (!o.png.empty()) {
+    // An output that cannot be opened is named by its option: --state and --map are both JSON.
+    auto open = [](const char* option, const std::string& path, auto& output, auto... rest) {
+        if (path.empty()) return;
         try {
-            out.pngFolder.emplace(o.png, "frames");
-        } catch (const OutputError& e) { throw SetupError(std::string("--png ") + e.what()); }
-    }
-    if (!o.state.empty()) out.state.emplace(o.state);
-    if (!o.map.empty()) out.map.emplace(o.map);
+            output.emplace(path, rest...);
+        } catch (const OutputError& e) { throw SetupError(std::string(option) + " " + e.what()); }
+    };
+    open("--record", o.record, out.demo);
+    open("--png", o.png, out.pngFolder, "frames");
+    open("--state", o.state, out.state);
+    open("--map", o.map, out.map);
     if (!o.data.empty()) enterDataFolder(o.data);
     std::error_code ec;
     setMissingDataHint("the game looked for its data files in " +
