@@ -146,6 +146,23 @@ void BM_convertPage(benchmark::State& st) {
     }
 }
 
+// The picture scaled into a window's surface: 960 and 1920 wide are whole multiples of the page,
+// 1000 is not.
+void BM_scaledConvert(benchmark::State& st) {
+    ConvertFixture fx;
+    ColourLookup lookup;
+    lookup.build(fx.rgb, fx.dst->format);
+    SDL_Rect dest{0, 0, int(st.range(0)), int(st.range(0)) * 3 / 4};
+    int pitch = dest.w * 4;
+    std::vector<uint8_t> surface(size_t(pitch) * size_t(dest.h));
+    ScaledConverter converter;
+    for (auto _ : st) {
+        converter.convert(static_cast<uint8_t*>(fx.src->pixels), lookup, surface.data(), pitch,
+                          dest);
+        benchmark::ClobberMemory();
+    }
+}
+
 void BM_sdlBlit8To32(benchmark::State& st) {
     ConvertFixture fx;
     for (auto _ : st) {
@@ -158,4 +175,5 @@ void BM_sdlBlit8To32(benchmark::State& st) {
 BENCHMARK(BM_sdlRetraceWait700)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_hostSleep700)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_convertPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_scaledConvert)->Arg(960)->Arg(1000)->Arg(1920)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_sdlBlit8To32)->Unit(benchmark::kMicrosecond);

@@ -120,7 +120,8 @@ TEST(SdlPicture, ScaledConversionFillsOnlyItsRectangleNearestNeighbour) {
         for (int x = 0; x < 320; ++x) page[size_t(y) * 320 + size_t(x)] = uint8_t(x + y);
     struct Case {
         SDL_Rect dest;
-    } cases[] = {{{0, 0, 320, 200}}, {{3, 2, 960, 720}}, {{1, 1, 400, 240}}, {{5, 0, 100, 60}}};
+    } cases[] = {{{0, 0, 320, 200}}, {{3, 2, 960, 720}},   {{1, 1, 400, 240}},
+                 {{5, 0, 100, 60}},  {{0, 1, 1920, 1440}}, {{2, 0, 1280, 800}}};
     for (const Case& c : cases) {
         int w = c.dest.x + c.dest.w + 3, h = c.dest.y + c.dest.h + 2, pitch = w * 4 + 8;
         std::vector<uint8_t> out(size_t(pitch) * size_t(h), 0xAB);

@@ -41,11 +41,42 @@ static void convertScaledRow(const uint8_t* __restrict in, const uint32_t* __res
     for (int x = 0; x < width; ++x) out[x] = lut[in[column[x]]];
 }
 
+// A width of a whole multiple of the page's takes each register's colour once for the factor
+// pixels that repeat it; the column table gives the same pixels, one lookup each.
+template <int FACTOR>
+static void convertWholeMultipleRow(const uint8_t* __restrict in, const uint32_t* __restrict lut,
+                                    uint32_t* __restrict out) {
+    for (int x = 0; x < SCREEN_WIDTH; ++x, out += FACTOR) {
+        uint32_t c = lut[in[x]];
+        for (int k = 0; k < FACTOR; ++k) out[k] = c;
+    }
+}
+
+using RowConverter = void (*)(const uint8_t*, const uint32_t*, uint32_t*);
+
+static RowConverter wholeMultipleRow(int width) {
+    switch (width) {
+    case SCREEN_WIDTH * 2:
+        return convertWholeMultipleRow<2>;
+    case SCREEN_WIDTH * 3:
+        return convertWholeMultipleRow<3>;
+    case SCREEN_WIDTH * 4:
+        return convertWholeMultipleRow<4>;
+    case SCREEN_WIDTH * 5:
+        return convertWholeMultipleRow<5>;
+    case SCREEN_WIDTH * 6:
+        return convertWholeMultipleRow<6>;
+    default:
+        return nullptr;
+    }
+}
+
 void ScaledConverter::convert(const uint8_t* page, const ColourLookup& lookup,
                               uint8_t* surfacePixels, int pitch, const SDL_Rect& dest) {
     if (dest.w <= 0 || dest.h <= 0) return;
     resize(dest.w, dest.h);
     uint8_t* first = surfacePixels + ptrdiff_t(dest.y) * pitch + ptrdiff_t(dest.x) * 4;
+    RowConverter whole = wholeMultipleRow(dest.w);
     uint8_t* previous = nullptr;
     int previousSource = -1;
     for (int y = 0; y < dest.h; ++y) {
@@ -53,6 +84,9 @@ void ScaledConverter::convert(const uint8_t* page, const ColourLookup& lookup,
         int source = y * SCREEN_HEIGHT / dest.h;
         if (source == previousSource) {
             std::memcpy(row, previous, size_t(dest.w) * 4);
+        } else if (whole) {
+            whole(page + source * SCREEN_WIDTH, lookup.colour.data(),
+                  reinterpret_cast<uint32_t*>(row));
         } else {
             convertScaledRow(page + source * SCREEN_WIDTH, lookup.colour.data(), column.data(),
                              dest.w, reinterpret_cast<uint32_t*>(row));
