@@ -137,7 +137,7 @@ const zarkoDemos = (() => {
           "over the 64 KiB a link may hold: share the .demo file instead");
       return;
     }
-    window.zarkoShareLink = link;
+    window.zarkoShareLink = link; // for the tests
     let copied = false;
     try {
       await navigator.clipboard.writeText(link);
@@ -225,7 +225,6 @@ const zarkoDemos = (() => {
       recording = false;
       kept = { name: demoName(), text };
       download(text, kept.name);
-      window.zarkoRecorded = text;
       showRecording();
     },
   };
