@@ -55,11 +55,16 @@ bool stdoutWritten(const char* prog) {
 }
 
 namespace {
-// CLI11 says an option given without its value as "--speed: 1 required 0.5..1.0 missing";
-// the player reads "--speed: needs a value (0.5..1.0)". Its other mismatches pass as they are.
-std::string missingValueLine(const std::string& what) {
-    static const std::string required = " required ", missing = " missing";
+// CLI11 says an option given without its value as "--speed: 1 required 0.5..1.0 missing" and
+// one given twice as "--speed: At Most 1 required but received 2"; the player reads "--speed:
+// needs a value (0.5..1.0)" and "--speed: given more than once". Its other mismatches pass as
+// they are.
+std::string mismatchLine(const std::string& what) {
+    static const std::string required = " required ", missing = " missing",
+                             once = ": At Most 1 required but received ";
     std::size_t colon = what.find(": ");
+    if (colon != std::string::npos && what.compare(colon, once.size(), once) == 0)
+        return what.substr(0, colon) + ": given more than once";
     if (colon == std::string::npos || what.size() < missing.size() ||
         what.compare(what.size() - missing.size(), missing.size(), missing) != 0)
         return what;
@@ -87,7 +92,7 @@ std::optional<int> parseCommandLine(CLI::App& app, const char* prog, int argc, c
     } catch (const CLI::CallForVersion& e) {
         std::printf("%s\n", e.what());
     } catch (const CLI::ArgumentMismatch& e) {
-        printProblem(prog, missingValueLine(e.what()));
+        printProblem(prog, mismatchLine(e.what()));
         return 2;
     } catch (const CLI::ParseError& e) {
         printProblem(prog, e.what());

@@ -141,6 +141,7 @@ TEST(GameCommandLine, HelpAndVersionOnStdoutAndEachMistakeInOneLine) {
         {{"--speed", "0.57"}, "zarko: --speed: '0.57' is not 0.5 to 1.0 in steps of 0.05\n"},
         {{"--speed", "0.6x"}, "zarko: --speed: '0.6x' is not 0.5 to 1.0 in steps of 0.05\n"},
         {{"--speed", "1.05"}, "zarko: --speed: '1.05' is not 0.5 to 1.0 in steps of 0.05\n"},
+        {{"--speed", "0.6", "--speed", "0.7"}, "zarko: --speed: given more than once\n"},
         {{"--show-keys"}, "zarko: --show-keys: only with --play or --timedemo\n"},
         {{"--show-keys", "--record", "a.demo"},
          "zarko: --show-keys: only with --play or --timedemo\n"},
