@@ -1,7 +1,8 @@
 // key_queue.h -- keyboard bytes from the event thread, handed to the game at its retrace wait
 //
 // The event thread appends each byte as its key event arrives; the game's thread takes them all
-// in the retrace wait and hands them to the keyboard vector there, in arrival order. The game
+// in the retrace wait (or at the tick after a copy, copy_first_retrace.h) and hands them to the
+// keyboard vector there, in arrival order. The game
 // reads its key table once a frame, so it sees exactly what an interrupt arriving at any moment
 // of that frame would have left, and the frame at which each byte reaches the game is fixed:
 // the one that follows the wait.

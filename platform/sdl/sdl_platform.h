@@ -14,7 +14,8 @@
 // Runs body (the game) on its own thread with the sdl backend installed, while this thread
 // pumps events (keyboard and gamepads) and presents the newest complete frame as the pacing
 // mode says, so a 70 Hz game is never held to a 60 Hz display. Keyboard bytes reach the game's
-// keyboard vector on the game's thread, at the end of its retrace wait, in the order the keys
+// keyboard vector on the game's thread, at the tick after each copy of the page to the display
+// and at the end of its retrace wait (copy_first_retrace.h), in the order the keys
 // arrived (see key_queue.h). Closing the window counts as Escape; while the window is hidden,
 // minimised, without focus or paused the game waits in its retrace wait. Returns body's exit
 // code; without a display, or when SDL refuses the window or fails later, it prints one line
