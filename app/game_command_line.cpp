@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/command_line.h"
+#include "settings/settings_file.h"
 
 namespace {
 // A value checker for CLI11: empty when the value is good, else what is wrong with it.
@@ -76,9 +77,9 @@ void addSettingOptions(CLI::App& app, GameCommandLine& l) {
 } // namespace
 
 std::optional<int> readGameCommandLine(int argc, char** argv, GameCommandLine& l) {
-    CLI::App app("The game in a window. Settings are read from "
-                 "$XDG_CONFIG_HOME/zarko/settings.toml (or --config FILE); what the command line "
-                 "gives holds for this run only.",
+    CLI::App app(std::string("The game in a window. Settings are read from ") +
+                     settingsPlaceName() +
+                     " (or --config FILE); what the command line gives holds for this run only.",
                  "zarko");
     addSettingOptions(app, l);
     app.add_flag("--stats", l.stats,

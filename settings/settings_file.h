@@ -25,6 +25,8 @@ constexpr int MAX_SETTINGS_DEPTH = 32;
 // $XDG_CONFIG_HOME/zarko/settings.toml, else ~/.config/zarko/settings.toml; empty without
 // either folder.
 std::string defaultSettingsPath();
+// Where that file is, as --help names it to the player of this system.
+const char* settingsPlaceName();
 
 struct SettingsFile {
     std::string path;

@@ -62,6 +62,10 @@ std::string defaultSettingsPath() {
     return "";
 }
 
+const char* settingsPlaceName() {
+    return "$XDG_CONFIG_HOME/zarko/settings.toml";
+}
+
 SettingsFile readSettingsFile(const std::string& path) {
     SettingsFile f;
     f.path = path;

@@ -65,6 +65,10 @@ std::string defaultSettingsPath() {
     return absolute ? std::string(appData) + "\\zarko\\settings.toml" : "";
 }
 
+const char* settingsPlaceName() {
+    return "%APPDATA%\\zarko\\settings.toml";
+}
+
 SettingsFile readSettingsFile(const std::string& path) {
     SettingsFile f;
     f.path = path;
