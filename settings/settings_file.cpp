@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <sstream>
-#include <toml++/toml.h>
+
+#include "settings/toml_text.h"
 
 namespace {
 constexpr const char* HEADER = "# zarko's settings (zarko --print-settings lists them with what "
@@ -237,12 +237,7 @@ void putOver(toml::table& root, const toml::table& change) {
 }
 
 std::string textOf(const toml::table& root) {
-    std::ostringstream out;
-    // Basic strings ("..."), as the player's file and --print-settings write them.
-    constexpr auto flags =
-        toml::toml_formatter::default_flags & ~toml::format_flags::allow_literal_strings;
-    out << HEADER << toml::toml_formatter(root, flags) << "\n";
-    return out.str();
+    return HEADER + tomlText(root) + "\n";
 }
 
 // The settings as TOML values over the file's own table, so unknown entries stay; a bad entry

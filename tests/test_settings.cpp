@@ -14,6 +14,7 @@
 #include "app/game_command_line.h"
 #include "settings/settings_file.h"
 #include "settings/settings_json.h"
+#include "settings/toml_text.h"
 
 namespace fs = std::filesystem;
 
@@ -503,6 +504,96 @@ TEST(SettingsText, AChangeGoesOverTheEntriesAndABadOneIsRefused) {
     ASSERT_TRUE(over) << problem;
     EXPECT_EQ(settingsFileOfText(name, *over).settings, toggled);
     EXPECT_EQ(over->find("future"), std::string::npos) << *over;
+}
+
+// The settings file's text is written as toml++'s formatter wrote it (with basic strings), for
+// every kind of value an unknown entry may hold, and reads back as the same table.
+TEST(SettingsText, TablesAreWrittenAsTomlppsFormatterWroteThem) {
+    std::string longArray = "long = [";
+    for (int i = 0; i < 30; ++i) longArray += (i ? ", \"" : "\"") + std::to_string(i * 1000) + "\"";
+    longArray += "]\n";
+    const std::string texts[] = {
+        R"(text = "plain"
+quoted = "a \"b\" \\ c"
+tab = "a\tb"
+lines = "one\ntwo"
+control = "\u0001\b\f\r\u001F\u007F"
+unicode = "\u00e9\u2028\u0085"
+empty = ""
+)",
+        R"("a key" = 1
+"" = 2
+"\u00e9" = 3
+bare-key_9 = 4
+)",
+        R"(zero = 0
+minus = -5
+hex = 0xff
+octal = 0o17
+binary = 0b101
+hexzero = 0x0
+max = 9223372036854775807
+min = -9223372036854775808
+)",
+        R"(quarter = 0.25
+speed = 0.55
+whole = 3.0
+huge = 1e300
+negzero = -0.0
+big = 1e16
+tiny = 5e-324
+up = inf
+down = -inf
+none = nan
+yes = true
+no = false
+)",
+        R"(day = 1979-05-27
+clock = 07:32:00
+fine = 00:32:00.999999
+utc = 1979-05-27T07:32:00Z
+west = 1979-05-27T00:32:00.5-07:00
+east = 1979-05-27T07:32:00+05:30
+local = 1979-05-27T07:32:00
+)",
+        R"(none = []
+nested = [[1, 2], ["a"], []]
+mixed = [1, "a", 2.5, true]
+inline = { a = 1, b = { c = [1] }, d = {} }
+rows = [{ x = 1 }, { y = "z" }]
+)" + longArray,
+        R"(top = 1
+[a]
+b = 2
+[a.deep.deeper]
+c = 3
+[a.deep.deeper.wide]
+)" + longArray +
+            R"(
+[empty]
+[[things]]
+name = "one"
+[[things]]
+[[things.parts]]
+size = 2
+[only.tables.here]
+x = 1
+)",
+    };
+    constexpr auto flags =
+        toml::toml_formatter::default_flags & ~toml::format_flags::allow_literal_strings;
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        toml::table t = toml::parse(text);
+        std::ostringstream formatted;
+        formatted << toml::toml_formatter(t, flags);
+        EXPECT_EQ(tomlText(t), formatted.str());
+        EXPECT_EQ(toml::parse(tomlText(t)), t);
+    }
+    // A key with a quote, a tab or a line break is quoted (toml++'s formatter left it bare).
+    toml::table odd = toml::parse("\"it's\" = 1\n\"a\\tb\" = 2\n\"a\\nb\" = 3\n");
+    EXPECT_EQ(tomlText(odd), "\"a\tb\" = 2\n\"a\\nb\" = 3\n\"it's\" = 1");
+    EXPECT_EQ(toml::parse(tomlText(odd)), odd);
 }
 
 TEST(SettingsText, ThePanelReadsTheSettingsInForceAsJson) {
