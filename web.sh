@@ -50,7 +50,7 @@ native() {
 }
 
 build() {
-  need_packages emscripten
+  need_packages emscripten terser
   native
   emscripten_env
   local werror=OFF
