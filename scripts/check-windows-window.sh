@@ -6,7 +6,8 @@
 #   - in a live game recorded with --record, Space held for 150 ms through the X server (xdotool)
 #     reaches the game: the demo holds its press and release;
 #   - F12 writes zarko-0001.png whose page is one zarko-sim.exe shows replaying that demo;
-#   - Escape ends the game with 0.
+#   - Escape ends the game with 0;
+#   - the window carries the program's icon at the title bar's and the taskbar's sizes.
 # Prints one line per check; exits 1 when any fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -47,6 +48,9 @@ check "idle.demo played equal" $?
 game=$!
 window=$(xdotool search --sync --name '^zarko$' | head -n 1)
 sleep 1
+icons=$(xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -ao 'Icon ([0-9]* x [0-9]*)' || true)
+[ "$icons" = $'Icon (32 x 32)\nIcon (16 x 16)' ] && ok=0 || ok=1
+check "has the program's icon" $ok
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool keydown space; sleep 0.15; xdotool keyup space
 sleep 0.3
@@ -56,15 +60,15 @@ xdotool keydown Escape; sleep 0.15; xdotool keyup Escape
 for _ in $(seq 200); do [ -s "$work/game.rc" ] && break; sleep 0.05; done
 [ -s "$work/game.rc" ] || kill "$game" 2>/dev/null
 wait "$game" 2>/dev/null || true
-[ "$(cat "$work/game.rc" 2>/dev/null)" = 0 ]
-check "Escape ends the game with 0" $?
+[ "$(cat "$work/game.rc" 2>/dev/null)" = 0 ] && ok=0 || ok=1
+check "Escape ends the game with 0" $ok
 grep -q ' space down$' "$work/live.demo" 2>/dev/null && grep -q ' space up$' "$work/live.demo"
 check "a key held through the X server reaches the game" $?
 
 mkdir "$work/frames"
 wine "$win/zarko-sim.exe" --play "$work/live.demo" --data "$win/data" --png "$work/frames" \
   >/dev/null 2>&1 || true
-python3 - "$work/zarko-0001.png" "$work/frames" <<'EOF'
+python3 - "$work/zarko-0001.png" "$work/frames" <<'EOF' && ok=0 || ok=1
 import os, struct, sys, zlib
 def page(path):
     data = open(path, 'rb').read()
@@ -79,5 +83,5 @@ shot = page(sys.argv[1])
 frames = sorted(os.listdir(sys.argv[2]))
 sys.exit(0 if any(page(os.path.join(sys.argv[2], f)) == shot for f in frames) else 1)
 EOF
-check "F12's screenshot is a page the simulator shows for the same demo" $?
+check "F12's screenshot is a page the simulator shows for the same demo" $ok
 exit $failed

@@ -427,7 +427,7 @@ TEST_F(ProgramFailures, ZarkoAssetsReplacesItsWholeSetOrNothing) {
          assets({}),
          {},
          2,
-         "zarko-assets: nothing to do: give OUTDIR, --preview, --enlarge or --icon\n"},
+         "zarko-assets: nothing to do: give OUTDIR, --preview, --enlarge, --icon or --ico\n"},
         {"an icon of a size the scene does not divide",
          assets({"--icon", "100", "i.png"}),
          {},

@@ -89,3 +89,90 @@ std::string writeIconPngTo(std::FILE* f, const Picture& icon, const Palette6& pa
     for (std::size_t i = 0; i < icon.px.size(); ++i) rgba(pal, icon.px[i], &px[i * 4]);
     return writeRgbaPngTo(f, px.data(), icon.w, icon.h);
 }
+
+namespace {
+void putWord(std::vector<uint8_t>& out, unsigned v) {
+    out.push_back(uint8_t(v));
+    out.push_back(uint8_t(v >> 8));
+}
+void putLong(std::vector<uint8_t>& out, uint32_t v) {
+    putWord(out, v & 0xFFFF);
+    putWord(out, v >> 16);
+}
+
+// The icon at size pixels in RGBA; a size the scene does not divide is drawn at twice the size
+// and each 2 x 2 block averaged, its colours weighed by their opacity.
+std::vector<uint8_t> iconRgba(const BankArt& shipBank, const BankArt& tileBank, const Palette6& pal,
+                              int size) {
+    const int k = size % ICON_SCENE ? 2 : 1;
+    Picture drawn = iconPicture(shipBank, tileBank, size * k);
+    std::vector<uint8_t> out(std::size_t(size) * std::size_t(size) * 4);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            int sum[4] = {};
+            for (int dy = 0; dy < k; ++dy)
+                for (int dx = 0; dx < k; ++dx) {
+                    uint8_t p[4];
+                    rgba(pal, drawn.at(x * k + dx, y * k + dy), p);
+                    for (int c = 0; c < 3; ++c) sum[c] += p[c] * p[3];
+                    sum[3] += p[3];
+                }
+            uint8_t* o = &out[(std::size_t(y) * std::size_t(size) + std::size_t(x)) * 4];
+            for (int c = 0; c < 3; ++c) o[c] = uint8_t(sum[3] ? sum[c] / sum[3] : 0);
+            o[3] = uint8_t(sum[3] / (k * k));
+        }
+    return out;
+}
+
+// One image of an .ico: a BITMAPINFOHEADER of twice the height (colours and mask), the B, G, R,
+// A rows bottom up, then the mask's rows (1 = transparent), each padded to 4 bytes.
+std::vector<uint8_t> icoImage(const std::vector<uint8_t>& px, int size) {
+    std::vector<uint8_t> out;
+    const uint32_t maskRow = uint32_t(size + 31) / 32 * 4;
+    putLong(out, 40);
+    putLong(out, uint32_t(size));
+    putLong(out, uint32_t(size) * 2);
+    putWord(out, 1);                             // planes
+    putWord(out, 32);                            // bits per pixel
+    for (int i = 0; i < 6; ++i) putLong(out, 0); // no compression, sizes and colours unset
+    for (int y = size - 1; y >= 0; --y)
+        for (int x = 0; x < size; ++x) {
+            const uint8_t* p = &px[(std::size_t(y) * std::size_t(size) + std::size_t(x)) * 4];
+            out.insert(out.end(), {p[2], p[1], p[0], p[3]});
+        }
+    for (int y = size - 1; y >= 0; --y) {
+        std::vector<uint8_t> row(maskRow, 0);
+        for (int x = 0; x < size; ++x)
+            if (px[(std::size_t(y) * std::size_t(size) + std::size_t(x)) * 4 + 3] == 0)
+                row[std::size_t(x) / 8] |= uint8_t(0x80 >> (x % 8));
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}
+} // namespace
+
+std::vector<uint8_t> icoBytes(const BankArt& shipBank, const BankArt& tileBank,
+                              const Palette6& pal) {
+    std::vector<std::vector<uint8_t>> images;
+    for (int size : ICO_SIZES)
+        images.push_back(icoImage(iconRgba(shipBank, tileBank, pal, size), size));
+    std::vector<uint8_t> out;
+    putWord(out, 0);
+    putWord(out, 1); // an icon, not a cursor
+    putWord(out, unsigned(images.size()));
+    uint32_t offset = 6 + 16 * uint32_t(images.size());
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        int size = ICO_SIZES[i];
+        out.push_back(uint8_t(size % 256)); // 0 stands for 256
+        out.push_back(uint8_t(size % 256));
+        out.push_back(0); // no palette
+        out.push_back(0);
+        putWord(out, 1);
+        putWord(out, 32);
+        putLong(out, uint32_t(images[i].size()));
+        putLong(out, offset);
+        offset += uint32_t(images[i].size());
+    }
+    for (const auto& image : images) out.insert(out.end(), image.begin(), image.end());
+    return out;
+}

@@ -19,3 +19,10 @@ Picture iconPicture(const BankArt& shipBank, const BankArt& tileBank, int size =
 // Writes the icon into f as an RGBA PNG (transparent outside the tile), for the desktop and the
 // window; "" when written, otherwise libpng's reason.
 std::string writeIconPngTo(std::FILE* f, const Picture& icon, const Palette6& pal);
+
+// The sizes a Windows icon file holds: the title bar's, the taskbar's, Explorer's.
+constexpr int ICO_SIZES[] = {16, 32, 48, 256};
+// The icon as a Windows .ico at ICO_SIZES, each a 32-bit image with its alpha and mask. The
+// sizes the scene does not divide are drawn twice as large and averaged down.
+std::vector<uint8_t> icoBytes(const BankArt& shipBank, const BankArt& tileBank,
+                              const Palette6& pal);

@@ -4,6 +4,7 @@
 //                                                  given) and a composed scene, 3x unless SCALE
 //   zarko-assets --enlarge IN.png OUT.png SCALE    a game frame, enlarged to look at closely
 //   zarko-assets --icon SIZE OUT.png               the icon at another size (the page's)
+//   zarko-assets --ico OUT.ico                     the icon as Windows keeps it (zarko.exe's)
 //
 // Every file is written whole: the data set is written into temporary files beside the old
 // one and renamed over it only once all seven are complete, so OUTDIR holds the old set or the
@@ -89,26 +90,47 @@ void writeIcon(const std::string& sizeText, const std::string& path) {
     icon.commit();
 }
 
-int run(const std::string& outDir, const std::vector<std::string>& preview,
-        const std::vector<std::string>& enlarge, const std::vector<std::string>& icon) {
-    int modes = !outDir.empty() + !preview.empty() + !enlarge.empty() + !icon.empty();
+// The icon at the sizes of a Windows icon file, written whole.
+void writeIco(const std::string& path) {
+    refuseArtSource("--ico", path);
+    std::vector<BankArt> banks = allBanks();
+    WholeFile ico(path);
+    std::vector<uint8_t> bytes =
+        icoBytes(banks[0], banks[2], readPaletteArt(artPath("palette.txt")));
+    ico.write(bytes.data(), bytes.size());
+    ico.commit();
+}
+
+struct Modes {
+    std::string outDir, ico;
+    std::vector<std::string> preview, enlarge, icon;
+};
+
+int run(const Modes& m) {
+    int modes = !m.outDir.empty() + !m.preview.empty() + !m.enlarge.empty() + !m.icon.empty() +
+                !m.ico.empty();
     if (modes != 1)
-        throw UsageError{modes ? "give one of OUTDIR, --preview, --enlarge and --icon"
-                               : "nothing to do: give OUTDIR, --preview, --enlarge or --icon"};
-    if (!icon.empty()) {
-        writeIcon(icon[0], icon[1]);
+        throw UsageError{modes
+                             ? "give one of OUTDIR, --preview, --enlarge, --icon and --ico"
+                             : "nothing to do: give OUTDIR, --preview, --enlarge, --icon or --ico"};
+    if (!m.icon.empty()) {
+        writeIcon(m.icon[0], m.icon[1]);
         return 0;
     }
-    if (!enlarge.empty()) {
-        int scale = scaleOf("--enlarge", enlarge[2]);
-        if (identify(enlarge[0]) == identify(enlarge[1]))
-            throw UsageError{"--enlarge: OUT " + enlarge[1] + " is the input"};
-        enlargePng(enlarge[0], enlarge[1], scale);
+    if (!m.ico.empty()) {
+        writeIco(m.ico);
         return 0;
     }
-    if (!preview.empty()) {
-        int scale = preview.size() >= 2 ? scaleOf("--preview", preview[1]) : 3;
-        std::string only = preview.size() == 3 ? preview[2] : "";
+    if (!m.enlarge.empty()) {
+        int scale = scaleOf("--enlarge", m.enlarge[2]);
+        if (identify(m.enlarge[0]) == identify(m.enlarge[1]))
+            throw UsageError{"--enlarge: OUT " + m.enlarge[1] + " is the input"};
+        enlargePng(m.enlarge[0], m.enlarge[1], scale);
+        return 0;
+    }
+    if (!m.preview.empty()) {
+        int scale = m.preview.size() >= 2 ? scaleOf("--preview", m.preview[1]) : 3;
+        std::string only = m.preview.size() == 3 ? m.preview[2] : "";
         std::vector<BankArt> banks = allBanks();
         bool known = only.empty();
         std::string names;
@@ -117,17 +139,17 @@ int run(const std::string& outDir, const std::vector<std::string>& preview,
             names += (names.empty() ? "" : ", ") + b.fileName;
         }
         if (!known) throw UsageError{"--preview: BANK '" + only + "' is not one of " + names};
-        refuseArtSource("--preview", preview[0]);
-        refuseArtSource("--preview", scenePathOf(preview[0]));
-        if (identify(preview[0]) == identify(scenePathOf(preview[0])))
-            throw UsageError{"--preview " + preview[0] + ": the scene's file would be the sheet"};
-        writePreview(preview[0], banks, readPaletteArt(artPath("palette.txt")), scale, only);
+        refuseArtSource("--preview", m.preview[0]);
+        refuseArtSource("--preview", scenePathOf(m.preview[0]));
+        if (identify(m.preview[0]) == identify(scenePathOf(m.preview[0])))
+            throw UsageError{"--preview " + m.preview[0] + ": the scene's file would be the sheet"};
+        writePreview(m.preview[0], banks, readPaletteArt(artPath("palette.txt")), scale, only);
         return 0;
     }
     for (const char* name : {"Kv.Pal", "ZarkoShp.Put", "ZarkEnem.Put", "ZarkLvl.Put",
                              "ZarkoFnt.Put", "ZarkoEX.Put", "zarko.png"})
-        refuseArtSource("OUTDIR", (std::filesystem::path(outDir) / name).string());
-    writeDataSet(outDir, readPaletteArt(artPath("palette.txt")));
+        refuseArtSource("OUTDIR", (std::filesystem::path(m.outDir) / name).string());
+    writeDataSet(m.outDir, readPaletteArt(artPath("palette.txt")));
     return 0;
 }
 } // namespace
@@ -141,25 +163,27 @@ int main(int argc, char** argv) {
                      "ZarkLvl.Put, ZarkoFnt.Put, ZarkoEX.Put and the icon zarko.png. The set "
                      "replaces the old one whole, or nothing changes.",
                  PROG);
-    std::string outDir;
-    std::vector<std::string> preview, enlarge, icon;
-    app.add_option("OUTDIR", outDir, "the data folder to write the set into")->type_name("");
-    app.add_option("--preview", preview,
+    Modes m;
+    app.add_option("OUTDIR", m.outDir, "the data folder to write the set into")->type_name("");
+    app.add_option("--preview", m.preview,
                    "instead: every bank's images on one sheet OUT, and a composed scene beside "
                    "it as OUT with -scene before the extension; SCALE 1 to 16 (default 3); "
                    "only BANK's images, given its file name")
         ->type_name("OUT [SCALE [BANK]]")
         ->expected(1, 3);
-    app.add_option("--enlarge", enlarge,
+    app.add_option("--enlarge", m.enlarge,
                    "instead: the indexed PNG IN (a zarko-sim --png frame) SCALE (1 to 16) times "
                    "larger, as OUT")
         ->type_name("IN OUT SCALE")
         ->expected(3);
-    app.add_option("--icon", icon,
+    app.add_option("--icon", m.icon,
                    "instead: the icon zarko.png drawn at SIZE x SIZE pixels (a multiple of 32, "
                    "up to 1024) as OUT")
         ->type_name("SIZE OUT")
         ->expected(2);
+    app.add_option("--ico", m.ico,
+                   "instead: the icon as a Windows icon file OUT, at 16, 32, 48 and 256 pixels")
+        ->type_name("OUT");
     if (std::optional<int> end = parseCommandLine(app, PROG, argc, argv)) return *end;
     reportWriteFailuresAsErrors();
     // The writing takes a moment: a quit signal waits for it to end, whole or undone, and then
@@ -167,7 +191,7 @@ int main(int argc, char** argv) {
     holdQuitSignals();
     int rc = 1;
     try {
-        rc = run(outDir, preview, enlarge, icon);
+        rc = run(m);
     } catch (const UsageError& e) {
         std::fprintf(stderr, "%s: %s\n", PROG, e.message.c_str());
         rc = 2;
