@@ -24,6 +24,7 @@
 #include "platform/problem_line.h"
 #include "platform/quit_signal.h"
 #include "platform/random_source.h"
+#include "platform/win32/win32_dpi.h"
 #include "platform/win32/win32_keys.h"
 #include "platform/win32/win32_pads.h"
 
@@ -139,6 +140,7 @@ struct Win32Platform : Platform {
     std::array<uint8_t, PAGE_BYTES> display{};
     WindowChoices choices;
     HWND window = nullptr;
+    int dpi = POINTS_DPI; // the density of the window's monitor
     RECT windowedFrame{}; // the window's place before fullscreen
     bool minimised = false, focused = true, paused = false, closeRequested = false;
     int nextShot = 1;
@@ -152,17 +154,6 @@ struct Win32Platform : Platform {
 };
 
 Win32Platform* current = nullptr;
-
-// Per-monitor DPI aware (Windows 10 1703 on; looked up, so older systems start as they are): the
-// picture is stretched by the program at each monitor's own pixels, never blurred by the system.
-void becomeDpiAware() {
-    using SetContext = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
-    HMODULE user = GetModuleHandleW(L"user32.dll");
-    auto set = user ? reinterpret_cast<SetContext>(reinterpret_cast<void*>(
-                          GetProcAddress(user, "SetProcessDpiAwarenessContext")))
-                    : nullptr;
-    if (set) set(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
-}
 
 LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (current && current->window == hwnd) return current->message(msg, wParam, lParam);
@@ -194,16 +185,28 @@ bool Win32Platform::openWindow() {
     wc.lpfnWndProc = windowProc;
     wc.hInstance = instance;
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    // The program's icon, at the sizes of the title bar and of the taskbar.
+    auto icon = [&](int x, int y) {
+        return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                             GetSystemMetrics(x), GetSystemMetrics(y), 0));
+    };
+    wc.hIcon = icon(SM_CXICON, SM_CYICON);
+    wc.hIconSm = icon(SM_CXSMICON, SM_CYSMICON);
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     wc.lpszClassName = WINDOW_CLASS;
     RegisterClassExW(&wc);
-    RECT r{0, 0, choices.width, choices.height};
-    AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, FALSE, 0);
-    window = CreateWindowExW(0, WINDOW_CLASS, L"zarko", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                             CW_USEDEFAULT, r.right - r.left, r.bottom - r.top, nullptr, nullptr,
-                             instance, nullptr);
+    // The size is in points: made hidden, the window learns its monitor's density and takes as
+    // many pixels before it shows.
+    SIZE frame = frameAround(choices.width, choices.height, WS_OVERLAPPEDWINDOW, POINTS_DPI);
+    window =
+        CreateWindowExW(0, WINDOW_CLASS, L"zarko", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                        CW_USEDEFAULT, frame.cx, frame.cy, nullptr, nullptr, instance, nullptr);
     if (!window) return false;
+    dpi = dpiOfWindow(window);
+    frame = frameAround(pixelsOfPoints(choices.width, dpi), pixelsOfPoints(choices.height, dpi),
+                        WS_OVERLAPPEDWINDOW, dpi);
+    SetWindowPos(window, nullptr, 0, 0, frame.cx, frame.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     ShowWindow(window, SW_SHOWNORMAL);
     focused = GetForegroundWindow() == window;
     if (choices.fullscreen) setFullscreen(true);
@@ -433,12 +436,13 @@ LRESULT Win32Platform::message(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (!minimised && !choices.fullscreen) {
             RECT r;
             GetClientRect(window, &r);
-            choices.width = r.right;
-            choices.height = r.bottom;
+            choices.width = keptWindowSide(pointsOfPixels(r.right, dpi), MIN_WINDOW_WIDTH);
+            choices.height = keptWindowSide(pointsOfPixels(r.bottom, dpi), MIN_WINDOW_HEIGHT);
         }
         return 0;
-    // Moved to a monitor of another density: the size Windows suggests for it.
+    // Moved to a monitor of another density: the size Windows suggests for it, the same points.
     case WM_DPICHANGED: {
+        dpi = HIWORD(wParam);
         const RECT* r = reinterpret_cast<const RECT*>(lParam);
         if (!choices.fullscreen)
             SetWindowPos(window, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
@@ -446,10 +450,10 @@ LRESULT Win32Platform::message(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_GETMINMAXINFO: {
-        RECT r{0, 0, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT};
-        AdjustWindowRectEx(&r, DWORD(GetWindowLongPtrW(window, GWL_STYLE)), FALSE, 0);
-        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-        info->ptMinTrackSize = {r.right - r.left, r.bottom - r.top};
+        SIZE least = frameAround(pixelsOfPoints(MIN_WINDOW_WIDTH, dpi),
+                                 pixelsOfPoints(MIN_WINDOW_HEIGHT, dpi),
+                                 DWORD(GetWindowLongPtrW(window, GWL_STYLE)), dpi);
+        reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {least.cx, least.cy};
         return 0;
     }
     case WM_SETFOCUS:
