@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -27,11 +26,10 @@
 #include "platform/win32/win32_dpi.h"
 #include "platform/win32/win32_keys.h"
 #include "platform/win32/win32_pads.h"
+#include "platform/win32/win32_timer.h"
 
 namespace {
 constexpr uint8_t ESCAPE_MAKE = 0x01;
-// CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, which mingw's headers lack (Windows 10 1803 on).
-constexpr DWORD HIGH_RESOLUTION_TIMER = 0x2;
 constexpr const wchar_t* WINDOW_CLASS = L"zarko";
 
 // The process's processor time, user and kernel, in seconds.
@@ -43,47 +41,6 @@ double cpuSeconds() {
     };
     return seconds(kernel) + seconds(user);
 }
-
-int64_t steadyNs() {
-    using namespace std::chrono;
-    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-// Sleeps on a waitable timer (high-resolution where Windows has one, else the 1 ms timer
-// period), taking the window's messages whenever one comes meanwhile.
-struct TimerTimeSource : RetraceTimeSource {
-    TimerTimeSource(void (*pumpMessages)(void*), void* pumpContext)
-        : pump(pumpMessages), context(pumpContext) {
-        timer = CreateWaitableTimerExW(nullptr, nullptr, HIGH_RESOLUTION_TIMER, TIMER_ALL_ACCESS);
-        if (!timer) {
-            timeBeginPeriod(1);
-            coarse = true;
-            timer = CreateWaitableTimerW(nullptr, TRUE, nullptr);
-        }
-    }
-    ~TimerTimeSource() override {
-        if (timer) CloseHandle(timer);
-        if (coarse) timeEndPeriod(1);
-    }
-    TimerTimeSource(const TimerTimeSource&) = delete;
-    TimerTimeSource& operator=(const TimerTimeSource&) = delete;
-
-    int64_t nowNs() override { return steadyNs(); }
-    void sleepUntilNs(int64_t t) override {
-        for (int64_t now = nowNs(); now < t; now = nowNs()) {
-            LARGE_INTEGER due;
-            due.QuadPart = -((t - now + 99) / 100); // relative, in 100 ns
-            SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE);
-            MsgWaitForMultipleObjects(1, &timer, FALSE, INFINITE, QS_ALLINPUT);
-            pump(context);
-        }
-    }
-
-    HANDLE timer = nullptr;
-    bool coarse = false;
-    void (*pump)(void*);
-    void* context;
-};
 
 struct Win32Platform : Platform {
     Win32Platform(const char* program, const WindowSetup& setup)
