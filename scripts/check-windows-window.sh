@@ -2,11 +2,14 @@
 # check-windows-window.sh -- zarko.exe in its window under wine, on an X server of its own
 #
 # Needs build-win/ (scripts/build-windows.sh). Checks, as a player would:
-#   - zarko.exe --play replays/idle.demo ends with "demo: N frames, K checkpoints equal", exit 0;
+#   - zarko.exe --play replays/idle.demo ends with "demo: N frames, K checkpoints equal", exit 0,
+#     and its --stats line finds the game's x87 control word 0x37f after every frame's calls into
+#     Windows (wine starts threads at 0x37f: what this can catch is a call that changes it);
 #   - in a live game recorded with --record, Space held for 150 ms through the X server (xdotool)
 #     reaches the game: the demo holds its press and release;
 #   - F12 writes zarko-0001.png whose page is one zarko-sim.exe shows replaying that demo;
-#   - Escape ends the game with 0;
+#   - Escape ends the game with 0, and its --stats line says why --pacing display ran as retrace
+#     (wine's desktop is not composed);
 #   - the window carries the program's icon at the title bar's and the taskbar's sizes.
 # Prints one line per check; exits 1 when any fails.
 set -euo pipefail
@@ -38,13 +41,16 @@ check() { # check WHAT CONDITION-STATUS
   if [ "$2" -eq 0 ]; then echo "window $1: ok"; else echo "window $1: FAILED"; failed=1; fi
 }
 
-out=$(wine "$win/zarko.exe" --play replays/idle.demo --data "$win/data" | tr -d '\r') && rc=0 || rc=$?
+out=$(wine "$win/zarko.exe" --play replays/idle.demo --data "$win/data" --stats 2>&1 | tr -d '\r') &&
+  rc=0 || rc=$?
 grep -q '^demo: [0-9]* frames, [0-9]* checkpoints equal$' <<<"$out" && [ $rc -eq 0 ]
 check "idle.demo played equal" $?
+grep -q '^zarko: stats: .*x87 control word 0x37f)$' <<<"$out" && ok=0 || ok=1
+check "the game's thread kept the x87 control word 0x37f" $ok
 
 # The live game: screenshots land in the folder it was started from.
 (cd "$work" && wine "$win/zarko.exe" --data "$win/data" --record "$work/live.demo" \
-  >"$work/game.out" 2>&1; echo $? >"$work/game.rc") &
+  --pacing display --stats >"$work/game.out" 2>&1; echo $? >"$work/game.rc") &
 game=$!
 window=$(xdotool search --sync --name '^zarko$' | head -n 1)
 sleep 1
@@ -62,6 +68,9 @@ for _ in $(seq 200); do [ -s "$work/game.rc" ] && break; sleep 0.05; done
 wait "$game" 2>/dev/null || true
 [ "$(cat "$work/game.rc" 2>/dev/null)" = 0 ] && ok=0 || ok=1
 check "Escape ends the game with 0" $ok
+grep -q '(pacing display: the desktop is not composed, no refresh to wait on, ran as retrace;' \
+  "$work/game.out" && ok=0 || ok=1
+check "--pacing display says it ran as retrace" $ok
 grep -q ' space down$' "$work/live.demo" 2>/dev/null && grep -q ' space up$' "$work/live.demo"
 check "a key held through the X server reaches the game" $?
 

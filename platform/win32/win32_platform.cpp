@@ -25,8 +25,10 @@
 #include "platform/random_source.h"
 #include "platform/win32/win32_dpi.h"
 #include "platform/win32/win32_keys.h"
+#include "platform/win32/win32_pacing.h"
 #include "platform/win32/win32_pads.h"
 #include "platform/win32/win32_timer.h"
+#include "platform/x87_control.h"
 
 namespace {
 constexpr uint8_t ESCAPE_MAKE = 0x01;
@@ -42,11 +44,35 @@ double cpuSeconds() {
     return seconds(kernel) + seconds(user);
 }
 
+// The x87 control word on the game's thread, read at the end of each retrace wait, after the
+// frame's calls into Windows (the drawing, the window's messages, the pads, the timer): the
+// first frame that found another word than the one runGuarded set for the game.
+struct X87Watch {
+    std::optional<uint16_t> other;
+    int64_t frame = 0;
+
+    void look(int64_t frameNumber) {
+        std::optional<uint16_t> word = x87ControlWord();
+        if (other || !word || *word == GAME_X87_CONTROL_WORD) return;
+        other = word;
+        frame = frameNumber;
+    }
+    // "x87 control word 0x37f", or "... 0x27f from frame N"; nothing without an x87.
+    std::string text() const {
+        std::optional<uint16_t> word = other ? other : x87ControlWord();
+        if (!word) return "";
+        char s[64];
+        std::snprintf(s, sizeof s, "x87 control word 0x%x", unsigned(*word));
+        return other ? s + (" from frame " + std::to_string(frame)) : s;
+    }
+};
+
 struct Win32Platform : Platform {
     Win32Platform(const char* program, const WindowSetup& setup)
         : prog(program), options(setup), time(pumpMessages, this),
-          retrace(time, slowedPeriod(RETRACE_PERIOD, setup.settings.speed)),
-          keys(setup.settings.controls), pads(setup.settings.controls) {
+          plan(planWin32Pacing(setup.settings.pacing, desktop, setup.settings.speed)),
+          retrace(time, plan.gamePeriod), keys(setup.settings.controls),
+          pads(setup.settings.controls) {
         keys.fire = setup.settings.controls.fire;
         choices = setup.settings.window;
     }
@@ -83,11 +109,14 @@ struct Win32Platform : Platform {
         for (int j = 0; j < b.count; ++j) keyBytes.push(b.bytes[size_t(j)]);
     }
     void setFullscreen(bool on);
+    std::string statsText(double cpuPercent) const;
     bool away() const { return minimised || !focused || paused; }
 
     const char* prog;
     const WindowSetup& options;
     TimerTimeSource time;
+    Win32Desktop desktop = readDesktop();
+    PacingPlan plan;
     RetraceClock retrace;
     RandomSource random;
     KeyTranslator keys;
@@ -106,6 +135,7 @@ struct Win32Platform : Platform {
     uint32_t crtGeneration = 0;
     bool crtValid = false;
     FrameStats stats;
+    X87Watch x87;
     NoteBoard notes;
     std::map<std::string, NoteImage> noteImages; // drawn once per text
 };
@@ -448,11 +478,27 @@ void Win32Platform::waitRetrace() {
         pollPads(); // Back ends a pause
         checkQuitSignal();
     }
-    if (!options.unpaced) retrace.wait();
+    // The display mode steps at each composition; a missed one waits on the display's clock.
+    if (!options.unpaced && (plan.mode != PACING_DISPLAY || !waitForComposition())) retrace.wait();
+    x87.look(stats.made);
     keyBytes.drain([&](uint8_t b) { deliverKeyByte(b); });
     // A closed window holds Escape down until the game has seen it.
     if (closeRequested) deliverKeyByte(ESCAPE_MAKE);
     checkQuitSignal();
+}
+
+// The frame figures, with what ran otherwise than asked and the control word the game kept.
+std::string Win32Platform::statsText(double cpuPercent) const {
+    std::string note;
+    auto add = [&](const std::string& part) {
+        if (!part.empty()) note += (note.empty() ? "" : "; ") + part;
+    };
+    add(plan.fallback);
+    if (options.settings.speed != SPEED_FULL) add("speed " + speedText(options.settings.speed));
+    if (!desktop.composed) add("GDI, no vsync");
+    add(x87.text());
+    TickPeriod refresh = desktop.refreshHz > 0 ? refreshPeriod(desktop.refreshHz) : plan.gamePeriod;
+    return statsLine(prog, stats, refresh, cpuPercent, note);
 }
 
 void Win32Platform::setVideoMode(VideoMode mode) {
@@ -477,12 +523,10 @@ int runWithWin32(const char* prog, const std::function<int()>& body, const Windo
     installPlatform(&p);
     int code = body();
     installPlatform(nullptr);
-    // Every frame is shown as it is made: GDI waits for no refresh.
     if (options.stats) {
         double wall = double(steadyNs() - startNs) / 1e9;
         double cpu = wall > 0 ? (cpuSeconds() - startCpu) / wall * 100 : 0;
-        std::fprintf(stderr, "%s\n",
-                     statsLine(prog, p.stats, RETRACE_PERIOD, cpu, "GDI, no vsync").c_str());
+        std::fprintf(stderr, "%s\n", p.statsText(cpu).c_str());
     }
     if (chosen) *chosen = p.choices;
     p.closeWindow();
