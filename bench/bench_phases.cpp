@@ -77,8 +77,8 @@ void BM_collisionPhase(benchmark::State& st) {
         shots = s.shotTable;
         missiles = s.missileTable;
         actors = s.actorTable;
-        runCollisions(levelMap, level, tileBank, tileIndex, enemyBank, enemyIndex, shipBank,
-                      shipIndex, player, shots, missiles, actors);
+        runCollisions(MainLayerTiles(levelMap, level, tileBank, tileIndex), enemyBank, enemyIndex,
+                      shipBank, shipIndex, player, shots, missiles, actors);
     });
 }
 

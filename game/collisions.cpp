@@ -98,60 +98,33 @@ class ActorBodies {
     uint64_t known = 0; // a bit per slot
 };
 
-// The main layer's tiles where this frame draws them. The scenery a sprite touches is the set of
-// pixels these tiles cover on the surface, so each test looks only at the tiles near the sprite.
-struct SceneryTiles {
-    static constexpr int ROWS = 11;
-    static constexpr int FIRST_COLUMN = -4, LAST_COLUMN = 20; // screen columns
-    static constexpr int COLUMNS = LAST_COLUMN - FIRST_COLUMN + 1;
-
-    int16_t fine = 0;
-    uint32_t present[ROWS] = {};      // a bit per column that holds a tile with pixels
-    SpriteImage image[ROWS][COLUMNS]; // read where present
-    int widest = 0, tallest = 0;      // over the tiles that have pixels
-
-    // Read as the main layer reads them, in its order, so a bad cell or tile fails alike.
-    SceneryTiles(const LevelMap& levelCells, const Level& levelState, const ImageTable& tileData,
-                 const ImageTable& tileStarts)
-        : fine(levelState.mainFine) {
-        forEachMainTile(levelCells, levelState, [&](PlacedTile p) {
-            SpriteImage tile = bankImage(tileData, tileStarts, p.tile);
-            SpriteExtent e = spriteExtent(tile);
-            if (e.width <= 0 || e.height <= 0) return;
-            image[p.row][p.column - FIRST_COLUMN] = tile;
-            present[p.row] |= uint32_t(1) << (p.column - FIRST_COLUMN);
-            widest = std::max(widest, e.width);
-            tallest = std::max(tallest, e.height);
-        });
-    }
-
-    // Whether a non-zero pixel of the image at (x, y) lies on the surface over a tile's pixel.
-    bool touches(int16_t x, int16_t y, SpriteImage sprite) const {
-        SpriteExtent e = spriteExtent(sprite);
-        if (e.width <= 0 || e.height <= 0 || widest == 0) return false;
-        // Tile (row, j) spans x 16j - fine .. + widest, y 16 row .. + tallest at most; >> 4 is
-        // the floor of a division by 16.
-        int rowFrom = std::max(((y - tallest) >> 4) + 1, 0);
-        int rowTo = std::min((y + e.height - 1) >> 4, ROWS - 1);
-        int colFrom = std::max(((x - widest + fine) >> 4) + 1, FIRST_COLUMN);
-        int colTo = std::min((x + e.width - 1 + fine) >> 4, LAST_COLUMN);
-        for (int row = rowFrom; row <= rowTo; ++row)
-            for (int j = colFrom; j <= colTo; ++j)
-                if ((present[row] >> (j - FIRST_COLUMN) & 1) &&
-                    collideSpritesOnSurface(x, y, sprite, int16_t(16 * j - fine), int16_t(16 * row),
-                                            image[row][j - FIRST_COLUMN]) != 0)
-                    return true;
-        return false;
-    }
-};
+// Whether a non-zero pixel of the image at (x, y) lies on the surface over a tile's pixel. Only
+// the tiles near the sprite are looked at.
+bool touchesScenery(const MainLayerTiles& scenery, int16_t x, int16_t y, SpriteImage sprite) {
+    using Tiles = MainLayerTiles;
+    SpriteExtent e = spriteExtent(sprite);
+    if (e.width <= 0 || e.height <= 0 || scenery.widest == 0) return false;
+    // Tile (row, j) spans x 16j - fine .. + widest, y 16 row .. + tallest at most; >> 4 is the
+    // floor of a division by 16.
+    const int fine = scenery.fine;
+    int rowFrom = std::max(((y - scenery.tallest) >> 4) + 1, 0);
+    int rowTo = std::min((y + e.height - 1) >> 4, Tiles::ROWS - 1);
+    int colFrom = std::max(((x - scenery.widest + fine) >> 4) + 1, Tiles::FIRST_COLUMN);
+    int colTo = std::min((x + e.width - 1 + fine) >> 4, Tiles::LAST_COLUMN);
+    for (int row = rowFrom; row <= rowTo; ++row)
+        for (int j = colFrom; j <= colTo; ++j)
+            if ((scenery.present[row] >> (j - Tiles::FIRST_COLUMN) & 1) &&
+                collideSpritesOnSurface(x, y, sprite, int16_t(16 * j - fine), int16_t(16 * row),
+                                        scenery.image[row][j - Tiles::FIRST_COLUMN]) != 0)
+                return true;
+    return false;
+}
 } // namespace
 
-void runCollisions(const LevelMap& levelCells, const Level& levelState, const ImageTable& tileData,
-                   const ImageTable& tileStarts, const ImageTable& enemyData,
+void runCollisions(const MainLayerTiles& scenery, const ImageTable& enemyData,
                    const ImageTable& enemyStarts, const ImageTable& shipData,
                    const ImageTable& shipStarts, PlayerShip& ship, ShotTable& shotTable,
                    MissileTable& missileTable, ActorTable& actorTable) {
-    const SceneryTiles scenery(levelCells, levelState, tileData, tileStarts);
 
     const SpriteImage shipShape = bankImage(shipData, shipStarts, SHIP_SHAPE);
     const SpriteImage shotShape = bankImage(shipData, shipStarts, SHOT_SHAPE);
@@ -159,14 +132,14 @@ void runCollisions(const LevelMap& levelCells, const Level& levelState, const Im
     // Ship against scenery.
     const SpriteExtent shotExtent = spriteExtent(shotShape);
     const Body shipBody{px(ship.posX), px(ship.posY), shipShape, spriteExtent(shipShape)};
-    ship.hitFlag = scenery.touches(shipBody.x, shipBody.y, shipShape) ? 1 : 0;
+    ship.hitFlag = touchesScenery(scenery, shipBody.x, shipBody.y, shipShape) ? 1 : 0;
 
     // Shots against scenery.
     for (long row = 0; row <= 2; ++row)
         for (long slot = 0; slot <= 10; ++slot) {
             Shot& s = shotTable(slot, row);
             if (s.active == 0 || s.kind != SHOT_BULLET) continue;
-            if (scenery.touches(px(s.posX), px(s.posY), shotShape)) turnToSpark(s);
+            if (touchesScenery(scenery, px(s.posX), px(s.posY), shotShape)) turnToSpark(s);
         }
 
     // Ship against actors: only the actor changes.

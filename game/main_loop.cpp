@@ -49,9 +49,10 @@ void runGame() {
         updateActors(actors);
         updateShots(shots);
         updateMissiles(missiles, actors, sinTable, cosTable);
-        runCollisions(levelMap, level, tileBank, tileIndex, enemyBank, enemyIndex, shipBank,
-                      shipIndex, player, shots, missiles, actors);
-        drawMapLayers(levelMap, sceneryMap, level, 0);
+        const MainLayerTiles mainTiles(levelMap, level, tileBank, tileIndex);
+        runCollisions(mainTiles, enemyBank, enemyIndex, shipBank, shipIndex, player, shots,
+                      missiles, actors);
+        drawBackLayers(sceneryMap, level, mainTiles);
         drawActors(page, actors, enemyBank, enemyIndex, explosionBank, explosionIndex);
         drawPlayerObjects(player, shots, missiles);
         updateOptions(options, player, sinTable, cosTable);

@@ -1,6 +1,8 @@
 // map_layers.cpp -- drawing the three tile layers and creating the enemies of the entering column
 #include "game/map_layers.h"
 
+#include <algorithm>
+
 #include "display/image_bank.h"
 #include "display/page.h"
 #include "display/sprite.h"
@@ -13,17 +15,24 @@ int16_t anchorY(long row) {
     return int16_t(16 * row);
 }
 
-void drawFarAndMain(const LevelMap& levelCells, const SceneryMap& sceneryCells,
-                    const Level& levelState) {
+void drawFar(const SceneryMap& sceneryCells, const Level& levelState) {
     forEachTile(
         sceneryCells, firstScreenColumn(levelState.farColumn), levelState.farFine,
         [&](int j) { return long(levelState.farColumn) + j; }, CellByte::Low,
         [](PlacedTile p) {
             drawSpriteOpaque(page, p.x, p.y, bankImage(tileBank, tileIndex, p.tile));
         });
-    forEachMainTile(levelCells, levelState, [](PlacedTile p) {
-        drawSpriteTransparent(page, p.x, p.y, bankImage(tileBank, tileIndex, p.tile));
-    });
+}
+
+// In the order forEachTile visits them; a tile without pixels draws nothing.
+void drawMain(const MainLayerTiles& tiles) {
+    for (int row = 0; row < MainLayerTiles::ROWS; ++row)
+        for (uint32_t bits = tiles.present[row]; bits != 0; bits &= bits - 1) {
+            int k = __builtin_ctz(bits);
+            drawSpriteTransparent(page,
+                                  int16_t(16 * (k + MainLayerTiles::FIRST_COLUMN) - tiles.fine),
+                                  int16_t(16 * row), tiles.image[row][k]);
+        }
 }
 
 // The near layer repeats every 145 columns: a column past 144 comes round to the start.
@@ -48,12 +57,34 @@ long freeActorSlot(const ActorTable& actors) {
 }
 } // namespace
 
+MainLayerTiles::MainLayerTiles(const LevelMap& levelCells, const Level& levelState,
+                               const ImageTable& tileData, const ImageTable& tileStarts)
+    : fine(levelState.mainFine) {
+    forEachMainTile(levelCells, levelState, [&](PlacedTile p) {
+        SpriteImage tile = bankImage(tileData, tileStarts, p.tile);
+        SpriteExtent e = spriteExtent(tile);
+        if (e.width <= 0 || e.height <= 0) return;
+        image[p.row][p.column - FIRST_COLUMN] = tile;
+        present[p.row] |= uint32_t(1) << (p.column - FIRST_COLUMN);
+        widest = std::max(widest, e.width);
+        tallest = std::max(tallest, e.height);
+    });
+}
+
 void drawMapLayers(const LevelMap& levelCells, const SceneryMap& sceneryCells,
                    const Level& levelState, int16_t front) {
-    if (front == -1)
+    if (front == -1) {
         drawNear(sceneryCells, levelState);
-    else
-        drawFarAndMain(levelCells, sceneryCells, levelState);
+        return;
+    }
+    drawFar(sceneryCells, levelState);
+    drawMain(MainLayerTiles(levelCells, levelState, tileBank, tileIndex));
+}
+
+void drawBackLayers(const SceneryMap& sceneryCells, const Level& levelState,
+                    const MainLayerTiles& mainTiles) {
+    drawFar(sceneryCells, levelState);
+    drawMain(mainTiles);
 }
 
 // With the table full a code stays in the map and is tried again on the next call while its

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "display/page.h"
+#include "display/sprite.h"
 #include "game/state.h"
 
 constexpr int LAST_SCREEN_COLUMN = 20; // partly visible whenever the fine offset is not 0
@@ -90,8 +91,28 @@ void forEachMainTile(const LevelMap& levelCells, const Level& levelState, Visit 
         [&](int j) { return long(levelState.mainColumn) + j; }, CellByte::Low, visit);
 }
 
+// The main layer's tiles that have pixels, where this frame draws them: the collision phase tests
+// the sprites against them, then the main layer draws them. Read as the main layer reads them, in
+// its order, so a bad cell or tile fails alike, and once a frame.
+struct MainLayerTiles {
+    static constexpr int ROWS = 11;
+    static constexpr int FIRST_COLUMN = -4, LAST_COLUMN = LAST_SCREEN_COLUMN; // screen columns
+    static constexpr int COLUMNS = LAST_COLUMN - FIRST_COLUMN + 1;
+
+    int16_t fine = 0;
+    uint32_t present[ROWS] = {};      // a bit per column that holds a tile with pixels
+    SpriteImage image[ROWS][COLUMNS]; // read where present
+    int widest = 0, tallest = 0;      // over the tiles that have pixels
+
+    MainLayerTiles(const LevelMap& levelCells, const Level& levelState, const ImageTable& tileData,
+                   const ImageTable& tileStarts);
+};
+
 // Front flag -1 draws the near layer; any other value the far layer, then the main layer.
 void drawMapLayers(const LevelMap& levelCells, const SceneryMap& sceneryCells,
                    const Level& levelState, int16_t front);
+// What drawMapLayers draws for front flag 0, the main layer's tiles as given.
+void drawBackLayers(const SceneryMap& sceneryCells, const Level& levelState,
+                    const MainLayerTiles& mainTiles);
 // Creates the actors of the column entering at the right edge; called when mainFine is 0.
 void spawnFromMap(ActorTable& actorTable, LevelMap& levelCells, const Level& levelState);

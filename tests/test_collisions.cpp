@@ -32,8 +32,8 @@ struct CollisionTest : ::testing::Test {
     void TearDown() override { installPlatform(nullptr); }
 
     void run() {
-        runCollisions(levelMap, level, tileBank, tileIndex, enemyBank, enemyIndex, shipBank,
-                      shipIndex, player, shots, missiles, actors);
+        runCollisions(MainLayerTiles(levelMap, level, tileBank, tileIndex), enemyBank, enemyIndex,
+                      shipBank, shipIndex, player, shots, missiles, actors);
     }
     Actor& enemyAt(long slot, float x, float y) {
         Actor& a = actors[slot];
