@@ -44,9 +44,8 @@ void makeActor(int16_t x, int16_t y, int16_t kind, Actor& actor) {
     actor.velY = enemy ? 0.0f : -0.5f;
     actor.active = -1;
     actor.animTick = 0;
-    // One draw per enemy: it starts on frame 0 or 1.
-    actor.animFrame =
-        enemy ? int16_t(std::floor(static_cast<long double>(platform().randomUnit()) * 2)) : 0;
+    // One draw per enemy: it starts on frame 0 or 1 (twice a single is exact in double too).
+    actor.animFrame = enemy ? int16_t(std::floor(double(platform().randomUnit()) * 2)) : 0;
     actor.firstImage = enemy ? 91 : 11;
     actor.frameCount = enemy ? 4 : 8;
     actor.bank = enemy ? BANK_ENEMY : BANK_EXPLOSION;

@@ -16,9 +16,10 @@ constexpr int16_t TOP_OBSTACLE_TILE = 20;
 constexpr int16_t LOW_OBSTACLE_TILE = 21;
 constexpr int16_t FIRST_NEAR_TILE = 22;
 
-// floor(r * n) for a draw r in [0, 1): 0..n-1.
+// floor(r * n) for a draw r in [0, 1): 0..n-1. A single times a small whole number is exact in
+// double, as in the x87's 64 bits.
 int16_t drawBelow(int n) {
-    return int16_t(std::floor(static_cast<long double>(platform().randomUnit()) * n));
+    return int16_t(std::floor(double(platform().randomUnit()) * n));
 }
 
 void placeSpawnCodes(LevelMap& levelMap) {
@@ -33,12 +34,9 @@ void placeScenery(SceneryMap& sceneryMap) {
     int16_t placeNear = 0;
     for (long row = 0; row <= 10; ++row)
         for (long column = 0; column <= 144; ++column) {
-            long double t = platform().timeOfDay();
-            int32_t i1 = roundToInt32(t / (row + 1)) & 127;
+            int32_t i1 = wavePhase(platform().timeOfDay(), row) & 127;
             int32_t i2 = int32_t(column + row) & 127;
-            int16_t v = int16_t(roundToInt16(static_cast<long double>(sinTable[i1]) * 1128 +
-                                             static_cast<long double>(sinTable[i2]) * 128) &
-                                255);
+            int16_t v = int16_t(waveHeight(sinTable[i1], sinTable[i2]) & 255);
             int16_t k = drawBelow(4);
             setCellLow(sceneryMap(column, row), (v & 7) == 0 ? k : 0);
             if ((column & 7) == 0) {
@@ -68,6 +66,20 @@ void placeFloorAndObstacles(LevelMap& levelMap) {
 }
 } // namespace
 
+int32_t wavePhase(float time, long row) {
+    // A single over a whole number up to 11 is a half exactly or lies at least 2^-24 of itself
+    // (or 1/22) away from every half: far beyond double's rounding, so it rounds and overflows
+    // as in the x87's 64 bits.
+    return roundToInt32(double(time) / double(row + 1));
+}
+
+int16_t waveHeight(float a, float b) {
+    // Both products are exact in double; a sum exact there is exact in the x87's 64 bits too.
+    double x = double(a) * 1128, y = double(b) * 128;
+    if (sumIsExact(x, y)) return roundToInt16(x + y);
+    return roundToInt16(static_cast<long double>(a) * 1128 + static_cast<long double>(b) * 128);
+}
+
 void buildLevel(Level& levelState, LevelMap& levelCells, SceneryMap& sceneryCells) {
     levelState = {};
     levelState.scrollSpeed = 0.5f;
@@ -87,8 +99,8 @@ void buildLevel(Level& levelState, LevelMap& levelCells, SceneryMap& sceneryCell
 }
 
 void scrollStep(Level& levelState) {
-    levelState.scrollX =
-        float(static_cast<long double>(levelState.scrollX) + levelState.scrollSpeed);
+    // One operation on singles: the single the x87's 64 bits give too (64 >= 2 * 24 + 2).
+    levelState.scrollX = levelState.scrollX + levelState.scrollSpeed;
     if (levelState.scrollX >= LEVEL_SCROLL_LIMIT) {
         levelState.scrollX = LEVEL_SCROLL_LIMIT;
         levelState.atEnd = -1;
@@ -96,7 +108,7 @@ void scrollStep(Level& levelState) {
     int32_t main = roundToInt32(levelState.scrollX);
     levelState.mainColumn = toInt16(main / 16);
     levelState.mainFine = int16_t(main & 15);
-    float q = float(static_cast<long double>(levelState.scrollX) * FAR_LAYER_FACTOR);
+    float q = levelState.scrollX * FAR_LAYER_FACTOR;
     int32_t far = roundToInt32(q);
     levelState.farColumn = toInt16(far / 16);
     levelState.farFine = int16_t(far & 15);
@@ -104,9 +116,10 @@ void scrollStep(Level& levelState) {
     // After the end the near layer runs on until it stands on a whole 16-pixel step. Its wrap
     // subtracts 2321, so positions 2320 and 0 both occur and show the same picture.
     if (levelState.atEnd == 0 || levelState.nearFine != 0) {
-        levelState.nearX =
-            roundToInt16(static_cast<long double>(levelState.nearX) +
-                         static_cast<long double>(levelState.scrollSpeed) * NEAR_LAYER_FACTOR);
+        // The doubled speed is exact; a whole number plus it is exact in double unless it is under
+        // 2^-11, when both forms round to the whole number, or the store overflows either way.
+        levelState.nearX = roundToInt16(double(levelState.nearX) +
+                                        double(levelState.scrollSpeed) * NEAR_LAYER_FACTOR);
         if (levelState.nearX > NEAR_LAYER_SPAN)
             levelState.nearX = int16_t(levelState.nearX - NEAR_LAYER_WRAP);
     }

@@ -1,6 +1,7 @@
 // missiles.cpp -- homing missiles: launch, retarget, steer, animate
 #include "game/missiles.h"
 
+#include <cmath>
 #include <string>
 
 #include "display/image_bank.h"
@@ -12,7 +13,7 @@ constexpr long MISSILE_SLOTS_LAST = 10;
 constexpr long ACTOR_SLOTS_LAST = 50;
 constexpr int16_t TURN = 15;
 constexpr float DEFAULT_AIM_X = 420.0f;
-constexpr long double DEFAULT_AIM_RISE = 32;
+constexpr float DEFAULT_AIM_RISE = 32;
 constexpr float BOX_LEFT = -50.0f, BOX_RIGHT = 370.0f, BOX_TOP = -50.0f, BOX_BOTTOM = 250.0f;
 
 // The lowest actor slot in use, or -1: what every missile that aims in this update aims at, as
@@ -26,7 +27,8 @@ long firstActorInUse(const ActorTable& actorTable) {
 // With no actor in use the aim point stays the default and the next update aims again.
 void aim(Missile& m, long slot, const ActorTable& actorTable, long target) {
     m.targetX = DEFAULT_AIM_X;
-    m.targetY = float((long double)m.posY + (slot % 2 != 0 ? -DEFAULT_AIM_RISE : DEFAULT_AIM_RISE));
+    // One operation on singles: the single the x87's 64 bits give too (64 >= 2 * 24 + 2).
+    m.targetY = m.posY + (slot % 2 != 0 ? -DEFAULT_AIM_RISE : DEFAULT_AIM_RISE);
     if (target < 0) return;
     const Actor& actor = actorTable[target];
     m.targetX = actor.posX;
@@ -38,9 +40,7 @@ void aim(Missile& m, long slot, const ActorTable& actorTable, long target) {
 // The missile never flies straight: it turns 15 degrees every frame, toward the aim point when
 // it lies to the left of the line of flight, clockwise otherwise (straight ahead included).
 void steer(Missile& m) {
-    long double c =
-        ((long double)m.targetX - m.posX) * m.velY - ((long double)m.targetY - m.posY) * m.velX;
-    if (roundToInt16(c) > 0) {
+    if (aimLiesLeft(m)) {
         m.heading = int16_t(m.heading - TURN);
         if (m.heading < 0) m.heading = int16_t(m.heading + 360);
     } else {
@@ -62,14 +62,32 @@ void animate(Missile& m, long slot) {
 }
 } // namespace
 
+bool aimLiesLeft(const Missile& m) {
+    // Each of the five steps rounds by at most 2^-53 of its result in double (2^-64 in the
+    // x87's), so this c and the x87's lie within 2^-51 * (|p| + |q|) of each other; where c is
+    // farther than twice that from 0.5 and from the 16-bit bounds (32767.5, -32768.5), both
+    // round and compare alike. Otherwise, and for NaN or infinity, as the x87 does.
+    double p = (double(m.targetX) - m.posX) * m.velY, q = (double(m.targetY) - m.posY) * m.velX;
+    double c = p - q, margin = (std::abs(p) + std::abs(q)) * 0x1p-50;
+    double aboveHalf = c - 0.5, belowTop = 32767.5 - c, aboveBottom = c + 32768.5;
+    if (belowTop > margin && aboveBottom > margin) {
+        if (aboveHalf > margin) return true;
+        if (aboveHalf < -margin) return false;
+    }
+    long double wide =
+        ((long double)m.targetX - m.posX) * m.velY - ((long double)m.targetY - m.posY) * m.velX;
+    return roundToInt16(wide) > 0;
+}
+
 // A full table launches nothing; the ship's cool-down has been reset all the same.
 void fireMissile(MissileTable& missileTable, const PlayerShip& ship) {
     for (long slot = 0; slot <= MISSILE_SLOTS_LAST; ++slot) {
         Missile& m = missileTable[slot];
         if (m.active == -1) continue;
         m.active = -1;
-        m.posX = float((long double)ship.posX - 5);
-        m.posY = float((long double)ship.posY + 2);
+        // One operation on singles: the single the x87's 64 bits give too.
+        m.posX = ship.posX - 5;
+        m.posY = ship.posY + 2;
         m.firstImage = 20;
         m.animFrame = 0;
         m.frameCount = 4;
@@ -98,10 +116,11 @@ void updateMissiles(MissileTable& missileTable, const ActorTable& actorTable,
         if (m.active == 0) continue;
         // The aim point is where the actor was when the missile aimed; it does not follow it.
         if (m.needsTarget != 0) aim(m, slot, actorTable, target);
-        m.velX = float((long double)m.speed * cosines[m.heading]);
-        m.velY = float((long double)m.speed * sines[m.heading]);
-        m.posX = float((long double)m.posX + m.velX);
-        m.posY = float((long double)m.posY + m.velY);
+        // One operation on singles (a 16-bit speed is one exactly): the x87's single too.
+        m.velX = float(m.speed) * cosines[m.heading];
+        m.velY = float(m.speed) * sines[m.heading];
+        m.posX = m.posX + m.velX;
+        m.posY = m.posY + m.velY;
         if (m.posX < BOX_LEFT || m.posX > BOX_RIGHT || m.posY < BOX_TOP || m.posY > BOX_BOTTOM) {
             m.needsTarget = -1;
             m.active = 0; // it still steers and animates in this update

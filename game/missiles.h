@@ -8,3 +8,8 @@ void updateMissiles(MissileTable& missileTable, const ActorTable& actorTable,
                     const TrigTable& sines, const TrigTable& cosines);
 // Second step of drawPlayerObjects.
 void drawMissiles(const MissileTable& missileTable);
+
+// Whether the aim point lies left of the line of flight: the cross product
+// (targetX - posX) * velY - (targetY - posY) * velX, evaluated as the x87's 64 bits do, rounds
+// to above 0; a product outside 16 bits raises "Overflow".
+bool aimLiesLeft(const Missile& m);

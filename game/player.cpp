@@ -21,26 +21,36 @@ constexpr int16_t HIT_COLOUR = 15;
 void step(PlayerShip& ship, float velX, float velY) {
     ship.velX = velX;
     ship.velY = velY;
-    ship.posX = float((long double)ship.posX + ship.velX);
-    ship.posY = float((long double)ship.posY + ship.velY);
+    // One operation on singles: the single the x87's 64 bits give too (64 >= 2 * 24 + 2).
+    ship.posX = ship.posX + ship.velX;
+    ship.posY = ship.posY + ship.velY;
 }
 
 // Every fourth frame the tilt moves 0.5 toward the way the ship is going, or back toward level.
 void updateTilt(const PlayerShip& ship) {
     int16_t v = truncToInt16(ship.velY);
     float& tilt = shipDraw.tilt;
+    // One operation on singles: the single the x87's 64 bits give too.
     if (v < 0)
-        tilt = float((long double)tilt + TILT_STEP);
+        tilt = tilt + TILT_STEP;
     else if (v > 0)
-        tilt = float((long double)tilt - TILT_STEP);
+        tilt = tilt - TILT_STEP;
     else if (tilt < 0)
-        tilt = float((long double)tilt + TILT_STEP);
+        tilt = tilt + TILT_STEP;
     else if (tilt > 0)
-        tilt = float((long double)tilt - TILT_STEP);
+        tilt = tilt - TILT_STEP;
     if (tilt < -TILT_LIMIT) tilt = -TILT_LIMIT;
     if (tilt > TILT_LIMIT) tilt = TILT_LIMIT;
 }
 } // namespace
+
+int16_t tiltImage(float tilt) {
+    // An exact sum in double is exact in the x87's 64 bits too; only a tilt too small for
+    // double to keep beside 3 needs the wide form, where truncation may tell them apart.
+    if (sumIsExact(tilt, LEVEL_FLIGHT_IMAGE))
+        return truncToInt16(double(tilt) + LEVEL_FLIGHT_IMAGE);
+    return truncToInt16((long double)tilt + LEVEL_FLIGHT_IMAGE);
+}
 
 void initPlayer(PlayerShip& ship, OptionTable& optionTable) {
     ship.posX = 10.0f;
@@ -105,11 +115,13 @@ void drawPlayerObjects(PlayerShip& ship, ShotTable& shotTable, MissileTable& mis
 
     shipDraw.tiltTick = int16_t((shipDraw.tiltTick & 3) + 1);
     if (shipDraw.tiltTick == 1) updateTilt(ship);
-    shipDraw.image = truncToInt16((long double)shipDraw.tilt + LEVEL_FLIGHT_IMAGE);
+    shipDraw.image = tiltImage(shipDraw.tilt);
 
     shipDraw.exhaustFrame = int16_t((shipDraw.exhaustFrame & 3) + 1);
+    // A single plus a small whole number is exact in double unless the single is under 2^-13,
+    // when both forms round to that number, or the store overflows either way.
     drawSpriteTransparent(
-        page, roundToInt16((long double)ship.posX - 1), roundToInt16((long double)ship.posY + 5),
+        page, roundToInt16(double(ship.posX) - 1), roundToInt16(double(ship.posY) + 5),
         bankImage(shipBank, shipIndex, FIRST_FLAME_IMAGE - 1 + shipDraw.exhaustFrame));
 
     const int16_t x = roundToInt16(ship.posX), y = roundToInt16(ship.posY);

@@ -9,3 +9,6 @@ void readPlayerInput(PlayerShip& ship, ShotTable& shotTable, OptionTable& option
                      int16_t& quitRequested);
 // Draws the shotTable, the missileTable, then the exhaust flame and the ship.
 void drawPlayerObjects(PlayerShip& ship, ShotTable& shotTable, MissileTable& missileTable);
+
+// The ship picture of a tilt: tilt + 3 truncated, as the x87's 64 bits evaluate it.
+int16_t tiltImage(float tilt);

@@ -15,15 +15,14 @@ constexpr int16_t SPARK_FRAMES = 2;
 
 // Puts one shot into the lowest free slot of a row; a full row fires nothing and leaves the
 // image toggle as it is.
-void fireInto(ShotTable& shots, long row, long double x, long double y, int16_t speed,
-              int16_t firstImage) {
+void fireInto(ShotTable& shots, long row, float x, float y, int16_t speed, int16_t firstImage) {
     for (long slot = 0; slot <= SHOT_SLOTS_LAST; ++slot) {
         Shot& s = shots(slot, row);
         if (s.active == -1) continue;
         shotImageToggle = int16_t((shotImageToggle + 1) & 1);
         s.active = -1;
-        s.posX = float(x);
-        s.posY = float(y);
+        s.posX = x;
+        s.posY = y;
         s.velX = float(speed);
         s.velY = 0.0f;
         s.firstImage = int16_t(firstImage + shotImageToggle);
@@ -39,11 +38,10 @@ void fireInto(ShotTable& shots, long row, long double x, long double y, int16_t 
 void fireShots(ShotTable& shotTable, const PlayerShip& ship, const OptionTable& optionTable) {
     for (long i = 0; i <= 1; ++i) {
         const OrbitOption& o = optionTable[i];
-        fireInto(shotTable, i + 1, (long double)o.posX + 16, (long double)o.posY + 4, o.shotSpeed,
-                 OPTION_SHOT_IMAGE);
+        // One operation on singles: the single the x87's 64 bits give too (64 >= 2 * 24 + 2).
+        fireInto(shotTable, i + 1, o.posX + 16, o.posY + 4, o.shotSpeed, OPTION_SHOT_IMAGE);
     }
-    fireInto(shotTable, 0, (long double)ship.posX + 15, (long double)ship.posY + 4, ship.shotSpeed,
-             SHIP_SHOT_IMAGE);
+    fireInto(shotTable, 0, ship.posX + 15, ship.posY + 4, ship.shotSpeed, SHIP_SHOT_IMAGE);
 }
 
 // Called by the main loop after the actors move, before the missiles do.
@@ -52,8 +50,9 @@ void updateShots(ShotTable& shotTable) {
         for (long slot = 0; slot <= SHOT_SLOTS_LAST; ++slot) {
             Shot& s = shotTable(slot, row);
             if (s.active == 0) continue;
-            s.posX = float((long double)s.posX + s.velX);
-            s.posY = float((long double)s.posY + s.velY);
+            // One operation on singles: the single the x87's 64 bits give too.
+            s.posX = s.posX + s.velX;
+            s.posY = s.posY + s.velY;
             if (s.posX >= SCREEN_RIGHT) s.active = 0;
             if (s.kind == SHOT_SPARK) {
                 s.animTick = int16_t((s.animTick + 1) & 3);

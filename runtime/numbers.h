@@ -1,13 +1,21 @@
-// numbers.h -- the game's number rules: rounding to nearest with ties to even, 16-bit stores
+// numbers.h -- the game's number rules: rounding to nearest with ties to even, 16-bit stores,
+// and the test that a sum in double is exact (and so the same as in the x87's 64 bits)
 #pragma once
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
-#if defined(__SSE__)
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#elif defined(__SSE__)
 #include <xmmintrin.h>
 #endif
 
 #include "runtime/error.h"
+
+// The game's float and double forms round every step to their own type (the build also turns
+// contraction into fused multiply-adds off).
+static_assert(FLT_EVAL_METHOD == 0, "float and double expressions must round at every step");
 
 // Rounding in the current mode (the game never leaves the default, nearest with ties to even).
 // rint is built in, where nearbyint is a library call that saves and restores the whole
@@ -17,10 +25,11 @@ inline long double roundNearest(long double v) {
 }
 
 // Rounds to the nearest integer, ties to even (the default rounding mode), as a 32-bit integer.
-// A value outside the 32-bit range raises "Overflow", as a store into an integer would.
-inline int32_t roundToInt32(long double v) {
-    long double r = roundNearest(v);
-    if (!(r >= -2147483648.0L && r <= 2147483647.0L)) raiseError(ERR_OVERFLOW);
+// A value outside the 32-bit range raises "Overflow", as a store into an integer would. A float
+// or a double rounds here exactly as it would in long double.
+inline int32_t roundToInt32(double v) {
+    double r = __builtin_rint(v);
+    if (!(r >= -2147483648.0 && r <= 2147483647.0)) raiseError(ERR_OVERFLOW);
     return int32_t(r);
 }
 
@@ -48,11 +57,45 @@ inline int16_t roundToInt16(float v) {
 #endif
 }
 
+// The same for a double, in one conversion where SSE2 has it: one past the 32-bit range (or NaN)
+// gives INT32_MIN, which overflows here as the whole number would.
+inline int16_t roundToInt16(double v) {
+#if defined(__SSE2__)
+    int32_t r = _mm_cvtsd_si32(_mm_set_sd(v));
+    if (r < -32768 || r > 32767) raiseError(ERR_OVERFLOW);
+    return int16_t(r);
+#else
+    double r = __builtin_rint(v);
+    if (!(r >= -32768.0 && r <= 32767.0)) raiseError(ERR_OVERFLOW);
+    return int16_t(r);
+#endif
+}
+
 // Truncates toward zero into a 16-bit integer; out of range raises "Overflow".
 inline int16_t truncToInt16(long double v) {
     long double r = std::trunc(v);
     if (!(r >= -32768.0L && r <= 32767.0L)) raiseError(ERR_OVERFLOW);
     return int16_t(double(r));
+}
+
+// The same for a double (or a float, widened exactly).
+inline int16_t truncToInt16(double v) {
+#if defined(__SSE2__)
+    int32_t r = _mm_cvttsd_si32(_mm_set_sd(v));
+    if (r < -32768 || r > 32767) raiseError(ERR_OVERFLOW);
+    return int16_t(r);
+#else
+    double r = std::trunc(v);
+    if (!(r >= -32768.0 && r <= 32767.0)) raiseError(ERR_OVERFLOW);
+    return int16_t(r);
+#endif
+}
+
+// True when a + b rounded to double is the exact sum: 2Sum's error term (Knuth) is then zero.
+// False when an operand or the sum is infinite or NaN.
+inline bool sumIsExact(double a, double b) {
+    double s = a + b, bRounded = s - a, aRounded = s - bRounded;
+    return (a - aRounded) + (b - bRounded) == 0;
 }
 
 // A 16-bit store of a value already known to be an integer; out of range raises "Overflow".
