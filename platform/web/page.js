@@ -77,6 +77,7 @@ const zarkoPage = (() => {
       if (window.zarkoFrames === 0 && frames > 0) {
         window.zarkoFirstFrameMs = performance.now();
         document.getElementById("loading").hidden = true;
+        dispatchEvent(new Event("zarkofirstframe"));
       }
       window.zarkoFrames = frames;
     },
@@ -158,6 +159,13 @@ const zarkoPage = (() => {
 
 var Module = {
   canvas: document.getElementById("screen"),
+  // The program the page's head began compiling, instantiated with zarko.js's imports.
+  instantiateWasm: (imports, instantiated) => {
+    zarkoProgram.then((program) => WebAssembly.instantiate(program, imports)
+      .then((instance) => instantiated(instance, program)))
+      .catch((e) => Module.onAbort(String(e)));
+    return {};
+  },
   onRuntimeInitialized: () => {
     zarkoSettings.ready((values) => zarkoPage.settingsChanged(values));
     document.getElementById("settings-open").disabled = false;
