@@ -167,6 +167,7 @@ var Module = {
     return {};
   },
   onRuntimeInitialized: () => {
+    window.zarkoRuntimeReadyMs = performance.now();
     zarkoSettings.ready((values) => zarkoPage.settingsChanged(values));
     document.getElementById("settings-open").disabled = false;
   },

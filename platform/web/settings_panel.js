@@ -79,7 +79,8 @@ const zarkoSettings = (() => {
     text = newText;
     values = read;
     say(read.problem, unwritten);
-    showValues();
+    // The panel's rows are made when it opens (open()), not at the page's start.
+    if (dialog.open) showValues();
     onChange(values);
     window.Module?._zarko_settings_changed?.();
   }

@@ -32,12 +32,15 @@ console.log(`size: ${"all".padEnd(17)} ${kb(raw).padStart(10)} raw ${kb(gzipped)
 
 const session = await openBrowser();
 try {
-  const firsts = [];
+  const firsts = [], readies = [];
   for (let i = 0; i < LOADS; ++i) {
     const page = await newPage(session);
     await page.goto(session.url());
     await page.waitForFunction(() => window.zarkoFrames > 0);
-    firsts.push(await page.evaluate(() => window.zarkoFirstFrameMs));
+    const [first, ready] = await page.evaluate(() => [window.zarkoFirstFrameMs,
+                                                      window.zarkoRuntimeReadyMs]);
+    firsts.push(first);
+    readies.push(ready);
     if (i < LOADS - 1) await page.context().close();
     else {
       // Every frame's moment, from the page's own hook.
@@ -56,6 +59,11 @@ try {
       const sorted = [...gaps].sort((a, b) => a - b);
       console.log(`first frame: median ${median(firsts).toFixed(0)} ms after navigation ` +
                   `(${Math.min(...firsts).toFixed(0)}..${Math.max(...firsts).toFixed(0)} ms, ${LOADS} loads)`);
+      // Before the program's main: the page, its scripts and the program's compiling; after it,
+      // the program's start-up.
+      const mains = firsts.map((f, i) => f - readies[i]);
+      console.log(`first frame: the program ready ${median(readies).toFixed(0)} ms after ` +
+                  `navigation, its first frame ${median(mains).toFixed(0)} ms after that (medians)`);
       console.log(`live: ${fps.toFixed(2)} frames/s over ${LIVE_SECONDS} s, ` +
                   `${(fps / RETRACE_HZ * 100).toFixed(2)}% of the ${RETRACE_HZ.toFixed(3)} Hz retrace`);
       console.log(`live: frame interval mean ${mean.toFixed(3)} ms (the retrace's ` +
