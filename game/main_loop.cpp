@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "display/page.h"
-#include "font/text.h"
 #include "game/actors.h"
 #include "game/collisions.h"
 #include "game/level.h"
@@ -14,6 +13,7 @@
 #include "game/player.h"
 #include "game/shots.h"
 #include "game/state.h"
+#include "game/status_line.h"
 #include "input/keyboard.h"
 #include "runtime/numbers.h"
 
@@ -41,6 +41,7 @@ static void countFrame() {
 void runGame() {
     mainLoop = {};
     installKeyboard();
+    StatusLine statusLine;
     for (;;) {
         fillPage(page, 0);
         scrollStep(level);
@@ -58,7 +59,7 @@ void runGame() {
         updateOptions(options, player, sinTable, cosTable);
         drawMapLayers(levelMap, sceneryMap, level, -1);
         countFrame();
-        drawText(page, 0, 176, statusLineText(mainLoop.fpsShown), 0, fontBank, fontIndex);
+        statusLine.draw(page, statusLineText(mainLoop.fpsShown));
         waitRetrace();
         copyPage(platform().displayMemory(), page);
         if (mainLoop.quitRequested != 0) break;
