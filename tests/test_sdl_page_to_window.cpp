@@ -1,7 +1,9 @@
 // test_sdl_page_to_window.cpp -- colour expansion, page conversion and the picture's rectangle
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 
 #include "host/colour.h"
@@ -142,5 +144,47 @@ TEST(SdlPicture, ScaledConversionFillsOnlyItsRectangleNearestNeighbour) {
                 wrong += v != want;
             }
         EXPECT_EQ(wrong, 0) << c.dest.w << "x" << c.dest.h;
+    }
+}
+
+TEST(SdlPicture, OnlyTheRowsThatChangedAreConvertedAgainAndTheirBandsReturned) {
+    ColourLookup lookup;
+    for (int i = 0; i < 256; ++i) lookup.colour[i] = 0xFF000000u | uint32_t(i);
+    std::vector<uint8_t> before(PAGE_BYTES, 1), page(PAGE_BYTES, 1);
+    // Source rows 0, 5 and 6, and 199 change: three bands.
+    for (int y : {0, 5, 6, 199}) page[size_t(y) * 320 + 7] = 9;
+    struct Case {
+        SDL_Rect dest;
+        std::vector<std::pair<int, int>> rows; // each band's first output row and height
+    } cases[] = {
+        {{0, 0, 320, 200}, {{0, 1}, {5, 2}, {199, 1}}},
+        {{4, 3, 960, 720}, {{3, 4}, {21, 8}, {720, 3}}}, // 3.6 output rows a source row
+        {{0, 0, 640, 100}, {{0, 1}, {3, 1}}},            // rows 5 and 199 are not shown
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dest.h);
+        int w = c.dest.x + c.dest.w, h = c.dest.y + c.dest.h, pitch = w * 4;
+        std::vector<uint8_t> out(size_t(pitch) * size_t(h), 0xAB);
+        ScaledConverter conv;
+        const std::vector<SDL_Rect>& bands =
+            conv.convertChanged(page.data(), before.data(), lookup, out.data(), pitch, c.dest);
+        std::vector<std::pair<int, int>> got;
+        for (const SDL_Rect& b : bands) {
+            EXPECT_EQ(b.x, c.dest.x);
+            EXPECT_EQ(b.w, c.dest.w);
+            got.emplace_back(b.y, b.h);
+        }
+        EXPECT_EQ(got, c.rows);
+        // Written: exactly the bands' rows, each as the whole conversion writes it.
+        std::vector<uint8_t> whole(out.size(), 0xAB);
+        conv.convert(page.data(), lookup, whole.data(), pitch, c.dest);
+        for (int y = 0; y < h; ++y) {
+            bool inBand = std::any_of(bands.begin(), bands.end(),
+                                      [&](const SDL_Rect& b) { return y >= b.y && y < b.y + b.h; });
+            const uint8_t* row = &out[size_t(y) * size_t(pitch)];
+            bool asWhole = std::memcmp(row, &whole[size_t(y) * size_t(pitch)], size_t(pitch)) == 0;
+            bool untouched = std::all_of(row, row + pitch, [](uint8_t v) { return v == 0xAB; });
+            EXPECT_TRUE(inBand ? asWhole : untouched) << "row " << y;
+        }
     }
 }

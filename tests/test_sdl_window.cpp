@@ -175,6 +175,17 @@ TEST(SdlWindow, WithoutAGpuThePictureGoesThroughTheSurfaceInItsRectangleWithBlac
         EXPECT_EQ(shownAt(w, 959, 0), 0x008200u);
         EXPECT_EQ(shownAt(w, 480, 719), 0x0400FBu);
         EXPECT_EQ(shownAt(w, 480, 715), 0x008200u);
+        // The next frame under the same registers: its changed row shows, the rest stands.
+        for (int x = 0; x < 320; ++x) f.pixels[50 * 320 + size_t(x)] = 3;
+        f.pixels[199 * 320 + 5] = 1;
+        ASSERT_TRUE(w.present(f, true, {})) << w.error;
+        EXPECT_EQ(shownAt(w, 480, 179), 0x008200u);
+        EXPECT_EQ(shownAt(w, 480, 180), 0x0400FBu);
+        EXPECT_EQ(shownAt(w, 480, 183), 0x0400FBu);
+        EXPECT_EQ(shownAt(w, 480, 184), 0x008200u);
+        EXPECT_EQ(shownAt(w, 16, 719), 0xFF0000u);
+        EXPECT_EQ(shownAt(w, 1, 180), 0x0400FBu);
+        EXPECT_EQ(shownAt(w, 1, 360), 0xFF0000u);
 
         // New registers under a new generation show; a wider window gets bars left and right,
         // and a note goes over the picture's top left corner at the picture's pixel size.

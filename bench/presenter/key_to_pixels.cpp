@@ -3,6 +3,7 @@
 //
 //   zarko-key-to-pixels latency WINDOW_NAME [TRIALS]
 //   zarko-key-to-pixels frames WINDOW_NAME [SECONDS]
+//   zarko-key-to-pixels first WINDOW_NAME
 //
 // latency: XTEST presses the cursor up key (down on every other trial) and holds it 150 ms;
 // from the press, each DAMAGE report of the window is answered with a look at its left quarter,
@@ -10,6 +11,9 @@
 // moved ends the trial. Prints each trial in ms and then "key to pixels: p50 X ms p90 Y ms".
 // frames: counts the DAMAGE reports of the window (one per present) and prints
 // "frames shown: N in S s (F frames/s)".
+// first: started before the program, prints "ready", then watches every new top-level window;
+// prints "mapped T" when the one named WINDOW_NAME is mapped and "picture T" at the first damage
+// report after which it shows anything but black, T in ns on CLOCK_REALTIME (the shell's date).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -86,11 +90,84 @@ bool nextDamage(Display* d, int damageEvent, Damage damage, double ms) {
 void drain(Display* d, int damageEvent, Damage damage) {
     while (nextDamage(d, damageEvent, damage, 0)) {}
 }
+
+long long realtimeNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return (long long)ts.tv_sec * 1000000000 + ts.tv_nsec;
+}
+
+bool named(Display* d, Window w, const char* name) {
+    char* title = nullptr;
+    if (!XFetchName(d, w, &title) || !title) return false;
+    bool match = std::strcmp(title, name) == 0;
+    XFree(title);
+    return match;
+}
+
+// Sixteen rows across the window, read one by one: enough to see a picture, cheap at any size.
+bool showsAnything(Display* d, Window w) {
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(d, w, &a) || a.width <= 0 || a.height <= 0) return false;
+    for (int k = 0; k < 16; ++k) {
+        XImage* img = XGetImage(d, w, 0, a.height * (2 * k + 1) / 32, unsigned(a.width), 1,
+                                AllPlanes, ZPixmap);
+        if (!img) return false;
+        bool lit = false;
+        for (int x = 0; x < img->width && !lit; ++x) lit = (XGetPixel(img, x, 0) & 0xFFFFFF) != 0;
+        XDestroyImage(img);
+        if (lit) return true;
+    }
+    return false;
+}
+
+int ignoreErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// Every window created on the root is watched from its creation, so no damage is missed
+// before its name is known.
+int watchFirstPicture(Display* d, int damageEvent, const char* name) {
+    XSetErrorHandler(ignoreErrors);
+    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+    XSync(d, False);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    double until = nowMs() + 20000;
+    bool mapped = false;
+    while (nowMs() < until) {
+        while (XPending(d)) {
+            XEvent e;
+            XNextEvent(d, &e);
+            if (e.type == CreateNotify) {
+                XSelectInput(d, e.xcreatewindow.window, StructureNotifyMask);
+                XDamageCreate(d, e.xcreatewindow.window, XDamageReportNonEmpty);
+            } else if (e.type == MapNotify && !mapped && named(d, e.xmap.window, name)) {
+                mapped = true;
+                std::printf("mapped %lld\n", realtimeNs());
+            } else if (e.type == damageEvent + XDamageNotify) {
+                auto& n = reinterpret_cast<XDamageNotifyEvent&>(e);
+                long long at = realtimeNs();
+                XDamageSubtract(d, n.damage, None, None);
+                if (named(d, n.drawable, name) && showsAnything(d, n.drawable)) {
+                    if (!mapped) std::printf("mapped %lld\n", at);
+                    std::printf("picture %lld\n", at);
+                    return 0;
+                }
+            }
+        }
+        pollfd p{ConnectionNumber(d), POLLIN, 0};
+        poll(&p, 1, 100);
+    }
+    std::printf("no picture\n");
+    return 1;
+}
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3 || (std::strcmp(argv[1], "latency") != 0 && std::strcmp(argv[1], "frames") != 0)) {
-        std::fprintf(stderr, "usage: zarko-key-to-pixels latency|frames WINDOW_NAME [N]\n");
+    if (argc < 3 || (std::strcmp(argv[1], "latency") != 0 && std::strcmp(argv[1], "frames") != 0 &&
+                     std::strcmp(argv[1], "first") != 0)) {
+        std::fprintf(stderr, "usage: zarko-key-to-pixels latency|frames|first WINDOW_NAME [N]\n");
         return 2;
     }
     Display* d = XOpenDisplay(nullptr);
@@ -104,6 +181,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zarko-key-to-pixels: the X server lacks DAMAGE or XTEST\n");
         return 1;
     }
+    if (std::strcmp(argv[1], "first") == 0) return watchFirstPicture(d, damageEvent, argv[2]);
     Window w = findNamed(d, DefaultRootWindow(d), argv[2]);
     if (!w) {
         std::fprintf(stderr, "zarko-key-to-pixels: no window named %s\n", argv[2]);

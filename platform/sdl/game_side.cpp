@@ -39,18 +39,30 @@ void SdlPlatform::takeKeys() {
 
 void SdlPlatform::displayWritten() {
     publish();
+    if (service) service->show();
     if (!unpaced) order.afterCopy();
+    if (service) service->atTick();
     takeKeys();
+}
+
+void SdlPlatform::passGate() {
+    auto check = [&] {
+        checkQuitSignal();
+        throwIfWindowFailed();
+    };
+    if (!service) return away.pass(check);
+    while (away.shut()) {
+        service->whileHeld();
+        check();
+    }
 }
 
 void SdlPlatform::waitRetrace() {
     checkQuitSignal();
     throwIfWindowFailed();
-    away.pass([&] {
-        checkQuitSignal();
-        throwIfWindowFailed();
-    });
+    passGate();
     bool slept = unpaced || order.atWait();
+    if (slept && service) service->atTick();
     takeKeys();
     checkQuitSignal();
     throwIfWindowFailed();
@@ -59,11 +71,14 @@ void SdlPlatform::waitRetrace() {
     if (slept && wantedMode.load() == VIDEO_320X200X256 &&
         (!published || dac.generation() != publishedGeneration))
         publish();
+    if (slept && service) service->show();
 }
 
 void SdlPlatform::setVideoMode(VideoMode mode) {
     wantedMode.store(mode);
     mailbox.nudge();
+    // The window shows (or hides) at once; the game may build its level before its next wait.
+    if (service) service->atTick();
 }
 
 float SdlPlatform::timeOfDay() {

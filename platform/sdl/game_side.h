@@ -18,6 +18,19 @@
 #include "platform/random_source.h"
 #include "platform/sdl/frame_mailbox.h"
 
+// Where frames go through the window surface, whose present never waits for the display, the
+// game's thread is the window's own and serves it itself: no second thread to wake, and the
+// events are read at the very tick the game takes their bytes.
+struct WindowService {
+    virtual ~WindowService() = default;
+    // At a tick, before the game takes its keys: every waiting event, the window followed.
+    virtual void atTick() = 0;
+    // After a frame was published (or when the picture must be drawn again): on screen now.
+    virtual void show() = 0;
+    // While the gate is shut: waits a tick for events, drawing again what they ask.
+    virtual void whileHeld() = 0;
+};
+
 struct SdlPlatform : Platform {
     explicit SdlPlatform(TickPeriod gamePeriod) : retrace(steady, gamePeriod) {}
     uint8_t* displayMemory() override { return display.data(); }
@@ -34,6 +47,8 @@ struct SdlPlatform : Platform {
     void throwIfWindowFailed();
     // Hands the game the keys' bytes that came since it last took them.
     void takeKeys();
+    // The gate passed: at once while open; shut, a quit or a failed window still gets out.
+    void passGate();
 
     std::array<uint8_t, PAGE_BYTES> display{};
     SteadyTimeSource steady;
@@ -42,6 +57,7 @@ struct SdlPlatform : Platform {
     RandomSource random;
     bool unpaced = false;
     const std::atomic<uint8_t>* heldKeys = nullptr; // WindowSetup::heldKeys
+    WindowService* service = nullptr;               // null: the presenter has its own thread
     uint32_t publishedGeneration = 0;
     bool published = false;
 

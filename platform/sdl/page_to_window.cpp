@@ -71,29 +71,69 @@ static RowConverter wholeMultipleRow(int width) {
     }
 }
 
-void ScaledConverter::convert(const uint8_t* page, const ColourLookup& lookup,
-                              uint8_t* surfacePixels, int pitch, const SDL_Rect& dest) {
-    if (dest.w <= 0 || dest.h <= 0) return;
-    resize(dest.w, dest.h);
-    uint8_t* first = surfacePixels + ptrdiff_t(dest.y) * pitch + ptrdiff_t(dest.x) * 4;
-    RowConverter whole = wholeMultipleRow(dest.w);
+// Output rows fromY to toY (exclusive) of the picture whose first row is first.
+void ScaledConverter::convertRows(const uint8_t* page, const ColourLookup& lookup, uint8_t* first,
+                                  int pitch, int fromY, int toY) {
+    RowConverter whole = wholeMultipleRow(width);
     uint8_t* previous = nullptr;
     int previousSource = -1;
-    for (int y = 0; y < dest.h; ++y) {
+    for (int y = fromY; y < toY; ++y) {
         uint8_t* row = first + ptrdiff_t(y) * pitch;
-        int source = y * SCREEN_HEIGHT / dest.h;
+        int source = y * SCREEN_HEIGHT / height;
         if (source == previousSource) {
-            std::memcpy(row, previous, size_t(dest.w) * 4);
+            std::memcpy(row, previous, size_t(width) * 4);
         } else if (whole) {
             whole(page + source * SCREEN_WIDTH, lookup.colour.data(),
                   reinterpret_cast<uint32_t*>(row));
         } else {
             convertScaledRow(page + source * SCREEN_WIDTH, lookup.colour.data(), column.data(),
-                             dest.w, reinterpret_cast<uint32_t*>(row));
+                             width, reinterpret_cast<uint32_t*>(row));
         }
         previous = row;
         previousSource = source;
     }
+}
+
+void ScaledConverter::convert(const uint8_t* page, const ColourLookup& lookup,
+                              uint8_t* surfacePixels, int pitch, const SDL_Rect& dest) {
+    if (dest.w <= 0 || dest.h <= 0) return;
+    resize(dest.w, dest.h);
+    uint8_t* first = surfacePixels + ptrdiff_t(dest.y) * pitch + ptrdiff_t(dest.x) * 4;
+    convertRows(page, lookup, first, pitch, 0, dest.h);
+}
+
+// The first output row that shows source row sy, for a picture height rows high.
+static int firstOutputRow(int sy, int height) {
+    return (sy * height + SCREEN_HEIGHT - 1) / SCREEN_HEIGHT;
+}
+
+const std::vector<SDL_Rect>& ScaledConverter::convertChanged(const uint8_t* page,
+                                                             const uint8_t* before,
+                                                             const ColourLookup& lookup,
+                                                             uint8_t* surfacePixels, int pitch,
+                                                             const SDL_Rect& dest) {
+    bands.clear();
+    if (dest.w <= 0 || dest.h <= 0) return bands;
+    resize(dest.w, dest.h);
+    uint8_t* first = surfacePixels + ptrdiff_t(dest.y) * pitch + ptrdiff_t(dest.x) * 4;
+    auto same = [&](int sy) {
+        return std::memcmp(page + sy * SCREEN_WIDTH, before + sy * SCREEN_WIDTH, SCREEN_WIDTH) == 0;
+    };
+    for (int sy = 0; sy < SCREEN_HEIGHT;) {
+        if (same(sy)) {
+            ++sy;
+            continue;
+        }
+        int end = sy + 1;
+        while (end < SCREEN_HEIGHT && !same(end)) ++end;
+        int fromY = firstOutputRow(sy, dest.h), toY = firstOutputRow(end, dest.h);
+        if (toY > fromY) {
+            convertRows(page, lookup, first, pitch, fromY, toY);
+            bands.push_back({dest.x, dest.y + fromY, dest.w, toY - fromY});
+        }
+        sy = end;
+    }
+    return bands;
 }
 
 SDL_Rect pictureRect(int windowW, int windowH, float pixelDensity, ScalingMode mode) {

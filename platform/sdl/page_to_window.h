@@ -29,10 +29,20 @@ struct ScaledConverter {
     void resize(int width, int height);
     void convert(const uint8_t* page, const ColourLookup& lookup, uint8_t* surfacePixels, int pitch,
                  const SDL_Rect& dest);
+    // The same, but only for the source rows in which page differs from before, the page that
+    // was converted into the same rectangle with the same lookup last time: the rest of the
+    // picture is already there. The bands of dest written, top to bottom.
+    const std::vector<SDL_Rect>& convertChanged(const uint8_t* page, const uint8_t* before,
+                                                const ColourLookup& lookup, uint8_t* surfacePixels,
+                                                int pitch, const SDL_Rect& dest);
 
   private:
+    void convertRows(const uint8_t* page, const ColourLookup& lookup, uint8_t* first, int pitch,
+                     int fromY, int toY);
+
     std::vector<uint16_t> column;
     int width = 0, height = 0;
+    std::vector<SDL_Rect> bands;
 };
 
 // Where the picture goes in a window of windowW x windowH points at pixelDensity pixels per

@@ -10,7 +10,7 @@
 Presenter::Presenter(const char* prog, SdlPlatform& platform, GameWindow& w,
                      const WindowSetup& options)
     : p(platform), window(w), input(options.settings.controls, platform.keyBytes),
-      follower(w, options), notes(prog, options) {}
+      follower(w, options), notes(prog, options), kept(follower.chosen()) {}
 
 void Presenter::takeFrame() {
     if (const PublishedFrame* f = p.mailbox.take()) {
@@ -123,12 +123,15 @@ void Presenter::sleepUntilDue() {
     p.mailbox.waitUntil(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(due)));
 }
 
-void Presenter::step() {
-    sleepUntilDue();
+void Presenter::pumpEvents() {
+    // SDL_PollEvent would read the window system again for every event it returns.
+    SDL_PumpEvents();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
-    if (p.windowFailed.load()) return;
-    int64_t now = steadyNowNs();
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(e);
+    kept = follower.chosen();
+}
+
+void Presenter::followWindow(int64_t now) {
     bool wanted = p.wantedMode.load() == VIDEO_320X200X256;
     if (follower.followVideoMode(wanted)) {
         dirty = true;
@@ -136,6 +139,9 @@ void Presenter::step() {
     }
     if (follower.followFullscreenWish(now)) dirty = true;
     follower.followPointer(now);
+}
+
+void Presenter::showNewest(int64_t now) {
     // Taken even while nothing is drawn, or the waiting frame would wake the next sleep at once.
     takeFrame();
     // A held game shows nothing new; the wait is no interval between shown frames.
@@ -147,8 +153,48 @@ void Presenter::step() {
     if (fresh) stats.frameShown(steadyNowNs());
     fresh = false;
     dirty = false;
+}
+
+void Presenter::step() {
+    sleepUntilDue();
+    pumpEvents();
+    if (p.windowFailed.load()) return;
+    int64_t now = steadyNowNs();
+    followWindow(now);
+    showNewest(now);
     // A renderer's present may have waited for the display's refresh: what came meanwhile is
     // queued for the game's next tick now, not at the next pass.
-    if (!window.throughSurface())
-        while (SDL_PollEvent(&e)) handle(e);
+    if (!window.throughSurface()) pumpEvents();
+}
+
+bool Presenter::serviceDue(int64_t now, int64_t& next) {
+    if (!p.unpaced) return true;
+    if (now < next) return false;
+    next = p.retrace.firstTickAfter(now);
+    return true;
+}
+
+void Presenter::atTick() {
+    int64_t now = steadyNowNs();
+    if (!serviceDue(now, nextTickServiceNs)) return;
+    pumpEvents();
+    if (p.windowFailed.load()) return;
+    followWindow(now);
+    holdWhileAway();
+}
+
+void Presenter::show() {
+    int64_t now = steadyNowNs();
+    if (serviceDue(now, nextShowNs) && !p.windowFailed.load()) showNewest(now);
+}
+
+void Presenter::whileHeld() {
+    // Held, the game waits here a tick at a time: events, and the paused note or an exposed
+    // window drawn again.
+    p.steady.sleepUntilNs(p.retrace.firstTickAfter(steadyNowNs()));
+    pumpEvents();
+    if (p.windowFailed.load()) return;
+    int64_t now = steadyNowNs();
+    followWindow(now);
+    showNewest(now);
 }

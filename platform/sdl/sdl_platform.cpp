@@ -113,33 +113,49 @@ bool openSession(const char* prog, const WindowSetup& options, Session& s) {
     return true;
 }
 
+int guardedBody(const char* prog, const std::function<int()>& body) {
+    try {
+        return body();
+    } catch (...) {
+        std::fprintf(stderr, "%s: the game ended on an unexpected error\n", prog);
+        return 1;
+    }
+}
+
+// The game on this thread, serving the window itself; body's exit code.
+int runServingTheWindow(const char* prog, const std::function<int()>& body, SdlPlatform& p,
+                        Presenter& presenter) {
+    p.service = &presenter;
+    int code = guardedBody(prog, body);
+    p.service = nullptr;
+    return code;
+}
+
 // The game on its thread, the presenter on this one until the game ends; body's exit code.
-int runSession(const char* prog, const std::function<int()>& body, const WindowSetup& options,
-               Session& s, Presenter& presenter) {
-    SdlPlatform& p = *s.platform;
-    installPlatform(&p);
+int runBesideThePresenter(const char* prog, const std::function<int()>& body, SdlPlatform& p,
+                          Presenter& presenter) {
     std::atomic<bool> finished{false};
     int code = 1;
     std::thread game([&] {
-        try {
-            code = body();
-        } catch (...) {
-            std::fprintf(stderr, "%s: the game ended on an unexpected error\n", prog);
-            code = 1;
-        }
+        code = guardedBody(prog, body);
         finished.store(true);
         p.mailbox.nudge();
     });
-    // The display can be lost in any step: the choices kept for that are the last step's. The
-    // handler runs on this thread, the one that sets them.
-    WindowChoices last = presenter.chosen();
-    keepOnDisplayLoss(options.keepers, &last);
-    while (!finished.load()) {
-        presenter.step();
-        last = presenter.chosen();
-    }
-    keepOnDisplayLoss(nullptr, nullptr);
+    while (!finished.load()) presenter.step();
     game.join();
+    return code;
+}
+
+int runSession(const char* prog, const std::function<int()>& body, const WindowSetup& options,
+               Session& s, Presenter& presenter) {
+    installPlatform(s.platform.get());
+    // The display can be lost in any call to the window system: the choices kept for that are
+    // the presenter's, on the thread that makes those calls.
+    keepOnDisplayLoss(options.keepers, &presenter.lastChosen());
+    SdlPlatform& p = *s.platform;
+    int code = s.window->throughSurface() ? runServingTheWindow(prog, body, p, presenter)
+                                          : runBesideThePresenter(prog, body, p, presenter);
+    keepOnDisplayLoss(nullptr, nullptr);
     installPlatform(nullptr);
     presenter.closeDevices();
     return code;

@@ -84,6 +84,10 @@ NotePlacement placeNote(const SDL_Rect& picture, const NoteImage& image, bool bo
     return {sx, sy, picture.x + 4 * sx, picture.y + 4 * sy};
 }
 
+bool shows(const NoteLayer& note) {
+    return note.image && note.alpha > 0;
+}
+
 // Where a 32-bit surface format keeps its channels; its alpha bits all set.
 PixelLayout layoutOf(const SDL_PixelFormat* f) {
     return {f->Rshift, f->Gshift, f->Bshift, f->Amask};
@@ -314,6 +318,8 @@ bool GameWindow::presentThroughSurface(const PublishedFrame& frame, const NoteLa
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return fail("SDL_LockSurface");
     if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     auto* pixels = static_cast<uint8_t*>(surface->pixels);
+    bool withNotes = shows(notes.note) || shows(notes.keyRow);
+    const std::vector<SDL_Rect>* bands = nullptr;
     if (look == LOOK_CRT) {
         useCrtFor(frame, surface->format);
         if (dest.w > 0 && dest.h > 0)
@@ -321,14 +327,30 @@ bool GameWindow::presentThroughSurface(const PublishedFrame& frame, const NoteLa
                         pixels + ptrdiff_t(dest.y) * surface->pitch + ptrdiff_t(dest.x) * 4,
                         surface->pitch, dest.w, dest.h);
     } else {
-        useLookupFor(frame, surface->format);
-        converter.convert(frame.pixels.data(), lookup, pixels, surface->pitch, dest);
+        bool rebuilt = useLookupFor(frame, surface->format);
+        // The surface still holds the last sharp picture in the same place: only the rows the
+        // game changed are converted and sent on.
+        if (!whole && !rebuilt && sharpShown && !notesShown && !withNotes &&
+            SDL_RectEquals(&dest, &shownRect))
+            bands = &converter.convertChanged(frame.pixels.data(), shownPage.data(), lookup, pixels,
+                                              surface->pitch, dest);
+        else
+            converter.convert(frame.pixels.data(), lookup, pixels, surface->pitch, dest);
+        shownPage = frame.pixels;
+        shownRect = dest;
     }
+    sharpShown = look == LOOK_SHARP;
+    notesShown = withNotes;
     drawNoteOnSurface(surface, dest, notes.note, false);
     drawNoteOnSurface(surface, dest, notes.keyRow, true);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    int rc = whole || dest.w <= 0 ? SDL_UpdateWindowSurface(window)
-                                  : SDL_UpdateWindowSurfaceRects(window, &dest, 1);
+    int rc = 0;
+    if (whole || dest.w <= 0)
+        rc = SDL_UpdateWindowSurface(window);
+    else if (!bands)
+        rc = SDL_UpdateWindowSurfaceRects(window, &dest, 1);
+    else if (!bands->empty())
+        rc = SDL_UpdateWindowSurfaceRects(window, bands->data(), int(bands->size()));
     if (rc != 0) return fail("SDL_UpdateWindowSurface");
     bordersDirty = false;
     lastSurface = surface;

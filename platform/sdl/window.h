@@ -123,6 +123,10 @@ struct GameWindow {
     bool pictureBehind = false; // the picture texture misses frames shown in the CRT look
     NoteTexture noteTexture, keyRowTexture;
     SDL_Surface* lastSurface = nullptr;
+    // What the surface shows of the last sharp picture, to convert only the rows that changed.
+    std::array<uint8_t, PAGE_BYTES> shownPage{};
+    SDL_Rect shownRect{};
+    bool sharpShown = false, notesShown = false;
     bool bordersDirty = true;
     bool borderlessFullscreen = false;
     SDL_Rect windowedBounds{};
