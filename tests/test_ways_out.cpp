@@ -170,15 +170,18 @@ std::set<std::string> namesIn(const fs::path& dir) {
     return names;
 }
 
-// The window is up, or at least being opened: the signal handlers are set before SDL starts,
-// and SDL and the game each add a thread.
-bool runsSeveralThreads(pid_t pid) {
-    fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
-    std::error_code ec;
-    long n = 0;
-    for (auto it = fs::directory_iterator(tasks, ec); !ec && it != fs::directory_iterator(); ++it)
-        ++n;
-    return n >= 2;
+// The window is up, or at least being opened: the game's handlers of SIGINT and SIGTERM are
+// set before SDL starts.
+bool catchesQuitSignals(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("SigCgt:", 0) == 0) {
+            unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
+            unsigned long long quit = (1ull << (SIGINT - 1)) | (1ull << (SIGTERM - 1));
+            return (caught & quit) == quit;
+        }
+    return false;
 }
 
 // Starts build's zarko in dir with the dummy video driver; returns its wait status, or -1 when
@@ -207,7 +210,7 @@ int runWindowedGame(const fs::path& dir, const fs::path& errFile, int signal) {
             waitpid(pid, &status, 0);
             return -1;
         }
-        if (!sent && runsSeveralThreads(pid)) {
+        if (!sent && catchesQuitSignals(pid)) {
             std::this_thread::sleep_for(milliseconds(300));
             kill(pid, signal);
             sent = true;
