@@ -11,7 +11,7 @@ import { newPage, openBrowser, PAGE_FOLDER, runNativeSim } from "./browser.mjs";
 const RETRACE_HZ = 25175000 / (800 * 449);
 const LOADS = 5;
 const LIVE_SECONDS = 5;
-const SIM_FRAMES = 20000;
+const SIM_FRAMES = [20000, 100000];
 const SIM_ROUNDS = 3;
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -75,24 +75,28 @@ try {
     }
   }
 
-  // Rounds alternate between the two so that a busy moment of the machine hits both alike.
-  const pageRates = [], nativeRates = [];
-  const rate = (line) => Number(/\(([\d.]+) frames\/s\)/.exec(line)[1]);
-  for (let round = 0; round < SIM_ROUNDS; ++round) {
-    const page = await newPage(session);
-    await page.goto(session.url(`sim&frames=${SIM_FRAMES}&weave`));
-    await page.waitForFunction(() => document.title === "zarko: done", null, { timeout: 300000 });
-    pageRates.push(rate((await page.evaluate(() => window.zarkoLog)).find((l) => l.startsWith("sim:"))));
-    await page.context().close();
-    nativeRates.push(rate(runNativeSim(["--frames", String(SIM_FRAMES), "--weave"],
-                                       { png: false }).lastLine));
+  // Rounds alternate between the two so that a busy moment of the machine hits both alike. The
+  // short weave is the game's first minutes, start-up and the browser's compiling of the hot
+  // code included; the long one is mostly the game at full speed.
+  for (const frames of SIM_FRAMES) {
+    const pageRates = [], nativeRates = [];
+    const rate = (line) => Number(/\(([\d.]+) frames\/s\)/.exec(line)[1]);
+    for (let round = 0; round < SIM_ROUNDS; ++round) {
+      const page = await newPage(session);
+      await page.goto(session.url(`sim&frames=${frames}&weave`));
+      await page.waitForFunction(() => document.title === "zarko: done", null, { timeout: 300000 });
+      pageRates.push(rate((await page.evaluate(() => window.zarkoLog)).find((l) => l.startsWith("sim:"))));
+      await page.context().close();
+      nativeRates.push(rate(runNativeSim(["--frames", String(frames), "--weave"],
+                                         { png: false }).lastLine));
+    }
+    const rounds = (xs) => xs.map((x) => x.toFixed(0)).join(", ");
+    console.log(`unpaced: page ${median(pageRates).toFixed(0)} frames/s, native zarko-sim ` +
+                `${median(nativeRates).toFixed(0)} frames/s (${frames}-frame weave, median of ` +
+                `${SIM_ROUNDS} alternating rounds: page ${rounds(pageRates)}, native ` +
+                `${rounds(nativeRates)}): the page at ` +
+                `${(median(pageRates) / median(nativeRates)).toFixed(2)} x native`);
   }
-  const rounds = (xs) => xs.map((x) => x.toFixed(0)).join(", ");
-  console.log(`unpaced: page ${median(pageRates).toFixed(0)} frames/s, native zarko-sim ` +
-              `${median(nativeRates).toFixed(0)} frames/s (${SIM_FRAMES}-frame weave, median of ` +
-              `${SIM_ROUNDS} alternating rounds: page ${rounds(pageRates)}, native ` +
-              `${rounds(nativeRates)}): the page at ` +
-              `${(median(pageRates) / median(nativeRates)).toFixed(2)} x native`);
 } finally {
   await session.close();
 }
