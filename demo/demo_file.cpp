@@ -10,6 +10,8 @@
 #include <string_view>
 #include <zlib.h>
 
+#include "platform/problem_line.h"
+
 namespace {
 // The words of a line, taken one at a time as an input stream's >> takes them: a failed take
 // leaves its string as it was and every later take fails too. (No iostreams: they would make the
@@ -38,6 +40,21 @@ struct Words {
 constexpr const char* HEADER_WORD = "zarko-demo";
 constexpr std::string_view MADE_BY = "# made by ";
 constexpr size_t READINGS_PER_LINE = 8;
+
+// A word of the file as a reason shows it: control bytes escaped (a NUL would end the line
+// where a C string carries it), and a long word, such as the first line of a binary file, cut
+// after 32 bytes at a character's start.
+std::string shown(const std::string& word) {
+    constexpr std::size_t MOST = 32;
+    if (word.size() <= MOST) return escapeControlBytes(word);
+    std::size_t cut = MOST;
+    while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) --cut;
+    return escapeControlBytes(std::string_view(word).substr(0, cut)) + "...";
+}
+
+std::string quoted(const std::string& word) {
+    return "\"" + shown(word) + "\"";
+}
 
 uint32_t textCrc(const std::string& text) {
     return uint32_t(crc32(0L, reinterpret_cast<const Bytef*>(text.data()), uInt(text.size())));
@@ -82,7 +99,7 @@ bool parseHeader(const std::string& text, long lineNo, Demo& out, DemoError& err
     words >> magic >> version;
     if (version != std::to_string(DEMO_FORMAT))
         return fail(error, lineNo,
-                    "demo format " + (version.empty() ? std::string("missing") : version) +
+                    "demo format " + (version.empty() ? std::string("missing") : shown(version)) +
                         "; this program reads format " + std::to_string(DEMO_FORMAT));
     words >> seedWord >> seed >> clockWord >> kind;
     bool seedOk = seedWord == "seed" && !seed.empty() &&
@@ -104,7 +121,8 @@ bool parseHeader(const std::string& text, long lineNo, Demo& out, DemoError& err
         if (start.empty() || *end != '\0' || !(out.clockStart >= 0 && out.clockStart < 86400))
             return fail(error, lineNo, "the virtual clock needs a start in [0, 86400) seconds");
     }
-    if (words >> extra) return fail(error, lineNo, "unexpected \"" + extra + "\" in the header");
+    if (words >> extra)
+        return fail(error, lineNo, "unexpected " + quoted(extra) + " in the header");
     return true;
 }
 
@@ -117,7 +135,7 @@ bool parseBodyLine(std::string text, long lineNo, Demo& out, bool& endSeen, size
     auto bad = [&](const std::string& reason) { return fail(error, lineNo, reason); };
     long frame = 0;
     if (!parsePositive(frameWord, frame))
-        return bad("\"" + frameWord + "\" is not a frame number (1 or more)");
+        return bad(quoted(frameWord) + " is not a frame number (1 or more)");
     if (!(words >> what)) return bad("a frame number with nothing after it");
     if (endSeen && frame > out.lastFrame)
         return bad("frame " + frameWord + " is after the end at frame " +
@@ -125,7 +143,7 @@ bool parseBodyLine(std::string text, long lineNo, Demo& out, bool& endSeen, size
 
     bool demoOnly = what == "clock" || what == "check" || what == "end";
     if (demoOnly && !out.hasHeader)
-        return bad("\"" + what + "\" lines belong to a demo, which begins with a \"" + HEADER_WORD +
+        return bad(quoted(what) + " lines belong to a demo, which begins with a \"" + HEADER_WORD +
                    "\" line");
     if (what == "clock") {
         if (!out.clockRecorded) return bad("clock readings in a demo whose clock is virtual");
@@ -135,10 +153,11 @@ bool parseBodyLine(std::string text, long lineNo, Demo& out, bool& endSeen, size
         while (words >> word) {
             uint32_t v = 0;
             if (!parseHex8(word, v))
-                return bad("clock reading \"" + word + "\" is not 8 hex digits");
+                return bad("clock reading " + quoted(word) + " is not 8 hex digits");
             // The bits of a single; the game rounds the time, so anything else would end it.
             if (float t = std::bit_cast<float>(v); !(t >= 0 && t <= 86400))
-                return bad("clock reading \"" + word + "\" is not a time of day (0 to 86400 s)");
+                return bad("clock reading " + quoted(word) +
+                           " is not a time of day (0 to 86400 s)");
             readings.push_back(v);
         }
         if (readings.size() == before) return bad("a clock line without readings");
@@ -155,7 +174,7 @@ bool parseBodyLine(std::string text, long lineNo, Demo& out, bool& endSeen, size
         return true;
     }
     if (what == "end") {
-        if (words >> extra) return bad("unexpected \"" + extra + "\" after end");
+        if (words >> extra) return bad("unexpected " + quoted(extra) + " after end");
         if (endSeen) return bad("a second end line");
         for (const auto& [f, crc] : out.checkpoints)
             if (f > frame)
@@ -168,8 +187,8 @@ bool parseBodyLine(std::string text, long lineNo, Demo& out, bool& endSeen, size
     if (what.size() > 2 && what[0] == '0' && (what[1] == 'x' || what[1] == 'X')) {
         std::string digits = what.substr(2);
         if (digits.size() > 2 || digits.find_first_not_of("0123456789abcdefABCDEF") != digits.npos)
-            return bad("\"" + what + "\" is not a byte 0x00..0xff");
-        if (words >> extra) return bad("unexpected \"" + extra + "\" after a raw byte");
+            return bad(quoted(what) + " is not a byte 0x00..0xff");
+        if (words >> extra) return bad("unexpected " + quoted(extra) + " after a raw byte");
         out.keys.push_back({frame, {uint8_t(std::strtoul(digits.c_str(), nullptr, 16))}});
         return true;
     }
@@ -177,7 +196,8 @@ bool parseBodyLine(std::string text, long lineNo, Demo& out, bool& endSeen, size
     if (!(words >> action) || (action != "down" && action != "up") || (words >> extra))
         return bad("a key line is \"FRAME KEY down|up\" or \"FRAME 0xNN\"");
     std::vector<uint8_t> bytes = namedKeyBytes(what, action == "down");
-    if (bytes.empty()) return bad("unknown key \"" + what + "\" (esc space up down left right)");
+    if (bytes.empty())
+        return bad("unknown key " + quoted(what) + " (esc space up down left right)");
     out.keys.push_back({frame, bytes});
     return true;
 }

@@ -49,6 +49,8 @@ class DemoReader {
     void line(const std::string& text, bool newline);
     // A plain script has failed: no need to read on.
     bool failed() const { return problem.line != 0 && !demo.hasHeader; }
+    // The first line was a demo's header.
+    bool hasHeader() const { return demo.hasHeader; }
     // After the last line: the demo, or false with the line and reason.
     bool finish(Demo& out, DemoError& error);
 

@@ -6,7 +6,22 @@
 
 #include "output/input_file.h"
 
-bool readDemo(std::FILE* in, Demo& out, DemoError& error) {
+namespace {
+// Whether the first line, the header or its lack, makes the file the kind asked for; a file
+// of the other kind, or none (a data file, a picture), is refused at its first line.
+bool isKind(const DemoReader& reader, DemoKind kind, DemoError& error) {
+    if (kind == DemoKind::Demo && !reader.hasHeader())
+        error = {1, "not a demo (a demo begins with a \"zarko-demo\" line; a key script is "
+                    "played with --keys)"};
+    else if (kind == DemoKind::KeyScript && reader.hasHeader())
+        error = {1, "a demo, not a key script: play it with --play"};
+    else
+        return true;
+    return false;
+}
+} // namespace
+
+bool readDemo(std::FILE* in, DemoKind kind, Demo& out, DemoError& error) {
     DemoReader reader;
     std::string line;
     long lineNo = 1;
@@ -20,6 +35,7 @@ bool readDemo(std::FILE* in, Demo& out, DemoError& error) {
             continue;
         }
         reader.line(line, true);
+        if (lineNo == 1 && !isKind(reader, kind, error)) return false;
         line.clear();
         ++lineNo;
     }
@@ -28,6 +44,7 @@ bool readDemo(std::FILE* in, Demo& out, DemoError& error) {
         return false;
     }
     if (!line.empty()) reader.line(line, false);
+    if (lineNo == 1 && !isKind(reader, kind, error)) return false;
     return reader.finish(out, error);
 }
 
@@ -35,22 +52,11 @@ bool loadDemoFile(const std::string& path, DemoKind kind, Demo& out, std::string
     std::FILE* in = path == "-" ? standardInput() : openInputFile(path, error);
     if (!in) return false;
     DemoError e;
-    bool ok = readDemo(in, out, e);
+    bool ok = readDemo(in, kind, out, e);
     if (path != "-") std::fclose(in);
-    if (!ok) {
+    if (!ok)
         error = path + (e.line ? ":" + std::to_string(e.line) : std::string()) + ": " + e.reason;
-        return false;
-    }
-    if (kind == DemoKind::Demo && !out.hasHeader) {
-        error = path + ":1: not a demo (a demo begins with a \"zarko-demo\" line; a key script "
-                       "is played with --keys)";
-        return false;
-    }
-    if (kind == DemoKind::KeyScript && out.hasHeader) {
-        error = path + ":1: a demo, not a key script: play it with --play";
-        return false;
-    }
-    return true;
+    return ok;
 }
 
 void printMadeBy(const Demo& demo) {

@@ -8,8 +8,9 @@
 
 enum class DemoKind { Demo, KeyScript };
 
-// Reads in line by line (a line is at most MAX_DEMO_LINE bytes) into the reader's result.
-bool readDemo(std::FILE* in, Demo& out, DemoError& error);
+// Reads in line by line (a line is at most MAX_DEMO_LINE bytes) into the reader's result; a
+// file that is not of the kind asked for is refused at its first line, read no further.
+bool readDemo(std::FILE* in, DemoKind kind, Demo& out, DemoError& error);
 
 // Reads and checks FILE ("-": standard input) as the kind asked for. A FIFO, a device or a
 // folder is refused by name: opened without blocking, a FIFO with no writer cannot hold the

@@ -111,6 +111,9 @@ struct ProgramFailures : ::testing::Test {
         fs::copy(ZARKO_BUILD_DIR "/data", dir / "data");
         std::ofstream(dir / "k.keys") << "1 space down\n3 esc down\n";
         std::ofstream(dir / "long.keys") << std::string(4097, '1') << " esc down\n";
+        // A NUL, DEL and an e acute, then a word that reaches its 32nd byte inside another.
+        std::ofstream(dir / "binary", std::ios::binary)
+            << std::string("\0\x7f\xc3\xa9", 4) + std::string(27, 'x') + "\xc3\xa9 esc down\n";
         std::ofstream(dir / "in.png") << readAll(ZARKO_BUILD_DIR "/data/zarko.png");
         ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
         fs::create_directories(dir / "set");
@@ -318,6 +321,25 @@ TEST_F(ProgramFailures, ZarkoSimEndsEveryBadRunWithOneLineAndLeavesTheFolderAsIt
          {},
          1,
          "zarko-sim: long.keys:1: longer than 4096 bytes\n"},
+        // a file of another kind, binary or not, is refused at its first line, which shows cut
+        // short and escaped: the NUL does not end the line
+        {"--play a file that is no demo",
+         {SIM, "--data", "data", "--play", "binary"},
+         {},
+         1,
+         "zarko-sim: binary:1: not a demo (a demo begins with a \"zarko-demo\" line; a key "
+         "script is played with --keys)\n"},
+        {"--keys a binary file",
+         sim({"--data", "data", "--keys", "binary"}),
+         {},
+         1,
+         "zarko-sim: binary:1: \"\\x00\\x7f\xc3\xa9" + std::string(27, 'x') +
+             "...\" is not a frame number (1 or more)\n"},
+        {"--keys a demo",
+         sim({"--data", "data", "--keys", "five.demo"}),
+         {},
+         1,
+         "zarko-sim: five.demo:1: a demo, not a key script: play it with --play\n"},
         {"--data missing",
          sim({"--data", "nowhere"}),
          {},
