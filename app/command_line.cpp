@@ -55,26 +55,38 @@ bool stdoutWritten(const char* prog) {
 }
 
 namespace {
-// CLI11 says an option given without its value as "--speed: 1 required 0.5..1.0 missing" and
-// one given twice as "--speed: At Most 1 required but received 2"; the player reads "--speed:
-// needs a value (0.5..1.0)" and "--speed: given more than once". Its other mismatches pass as
-// they are.
-std::string mismatchLine(const std::string& what) {
+// CLI11 says an option given without its value as "--frames: 1 required N:1 to 9 missing", one
+// given twice as "--speed: At Most 1 required but received 2" and a wrong count of values as
+// "--icon: At least 2 required but received 1"; the player reads "--frames: needs a value (N: 1
+// to 9)", "--speed: given more than once" and "--icon: takes 2 values (SIZE OUT), given 1". Its
+// other mismatches pass as they are.
+std::string mismatchLine(const CLI::App& app, const std::string& what) {
     static const std::string required = " required ", missing = " missing",
-                             once = ": At Most 1 required but received ";
+                             received = " required but received ";
     std::size_t colon = what.find(": ");
-    if (colon != std::string::npos && what.compare(colon, once.size(), once) == 0)
-        return what.substr(0, colon) + ": given more than once";
-    if (colon == std::string::npos || what.size() < missing.size() ||
-        what.compare(what.size() - missing.size(), missing.size(), missing) != 0)
+    if (colon == std::string::npos) return what;
+    std::string name = what.substr(0, colon), rest = what.substr(colon + 2);
+    const CLI::Option* option = app.get_option_no_throw(name);
+    if (std::size_t at = rest.find(received);
+        option && at != std::string::npos &&
+        (rest.starts_with("At Most ") || rest.starts_with("At least "))) {
+        int lo = option->get_items_expected_min(), hi = option->get_items_expected_max();
+        if (hi == 1) return name + ": given more than once";
+        std::string count = std::to_string(lo) + (lo == hi ? "" : " to " + std::to_string(hi));
+        return name + ": takes " + count + " values (" + option->get_type_name() + "), given " +
+               rest.substr(at + received.size());
+    }
+    if (!rest.ends_with(missing)) return what;
+    std::size_t type = rest.find(required);
+    if (type == std::string::npos || type == 0 || rest.find_first_not_of("0123456789") != type)
         return what;
-    std::size_t count = colon + 2, type = what.find(required, count);
-    if (type == std::string::npos || type == count ||
-        what.find_first_not_of("0123456789", count) != type)
-        return what;
-    std::size_t from = type + required.size(), to = what.size() - missing.size();
-    std::string name = what.substr(0, colon) + ": needs a value";
-    return from < to ? name + " (" + what.substr(from, to - from) + ")" : name;
+    std::string shown =
+        rest.substr(type + required.size(), rest.size() - missing.size() - type - required.size());
+    // "N:1 to 9", the type and its range as the help shows them, reads "N: 1 to 9".
+    if (std::size_t c = shown.find(':');
+        c != std::string::npos && c + 1 < shown.size() && shown[c + 1] != ' ')
+        shown.insert(c + 1, " ");
+    return name + ": needs a value" + (shown.empty() ? "" : " (" + shown + ")");
 }
 } // namespace
 
@@ -92,7 +104,14 @@ std::optional<int> parseCommandLine(CLI::App& app, const char* prog, int argc, c
     } catch (const CLI::CallForVersion& e) {
         std::printf("%s\n", e.what());
     } catch (const CLI::ArgumentMismatch& e) {
-        printProblem(prog, mismatchLine(e.what()));
+        printProblem(prog, mismatchLine(app, e.what()));
+        return 2;
+    } catch (const CLI::ExtrasError& e) {
+        // CLI11 says "The following argument was not expected: --bogus".
+        std::vector<std::string> extra = app.remaining();
+        printProblem(prog, extra.empty() ? std::string(e.what())
+                                         : extra.front() + ": not an option (" + prog +
+                                               " --help lists them)");
         return 2;
     } catch (const CLI::ParseError& e) {
         printProblem(prog, e.what());

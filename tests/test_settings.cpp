@@ -125,8 +125,8 @@ TEST(GameCommandLine, HelpAndVersionOnStdoutAndEachMistakeInOneLine) {
         std::vector<const char*> args;
         std::string err;
     } cases[] = {
-        {{"--bogus"}, "zarko: The following argument was not expected: --bogus\n"},
-        {{"extra"}, "zarko: The following argument was not expected: extra\n"},
+        {{"--bogus"}, "zarko: --bogus: not an option (zarko --help lists them)\n"},
+        {{"extra"}, "zarko: extra: not an option (zarko --help lists them)\n"},
         {{"--scale", "huge"}, "zarko: --scale: 'huge' is not aspect, integer or stretch\n"},
         {{"--fire", "sometimes"}, "zarko: --fire: 'sometimes' is not hold or toggle\n"},
         {{"--size", "960"}, "zarko: --size: '960' is not WIDTHxHEIGHT, at least 320x200\n"},
