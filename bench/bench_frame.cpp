@@ -1,5 +1,6 @@
 // bench_frame.cpp -- whole frames of the two benchmark flights beside the floor a frame pays:
 // filling the page and copying a page that holds a drawn frame to the display
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstring>
@@ -118,18 +119,29 @@ void BM_wholeFramesUpDown(benchmark::State& st) {
     wholeFrames(st, Flight::UpDown);
 }
 
-// The same flights on the baseline path, which every x86-64 processor runs; the label names the
-// path the two cases above took.
-void onBaseline(benchmark::State& st, Flight flight) {
-    usePixelPath(PixelPath::Baseline);
+// The same flights on the baseline path, which every x86-64 processor runs, and on the AVX2 path
+// where the processor has it; the label names the path the two cases above took.
+void onPath(benchmark::State& st, Flight flight, PixelPath path) {
+    const std::vector<PixelPath> paths = availablePixelPaths();
+    if (std::find(paths.begin(), paths.end(), path) == paths.end()) {
+        st.SkipWithError("this processor lacks the path");
+        return;
+    }
+    usePixelPath(path);
     wholeFrames(st, flight);
     usePixelPath(bestPixelPath());
 }
 void BM_wholeFramesWeaveBaseline(benchmark::State& st) {
-    onBaseline(st, Flight::Weave);
+    onPath(st, Flight::Weave, PixelPath::Baseline);
 }
 void BM_wholeFramesUpDownBaseline(benchmark::State& st) {
-    onBaseline(st, Flight::UpDown);
+    onPath(st, Flight::UpDown, PixelPath::Baseline);
+}
+void BM_wholeFramesWeaveAvx2(benchmark::State& st) {
+    onPath(st, Flight::Weave, PixelPath::Avx2);
+}
+void BM_wholeFramesUpDownAvx2(benchmark::State& st) {
+    onPath(st, Flight::UpDown, PixelPath::Avx2);
 }
 } // namespace
 
@@ -138,3 +150,5 @@ BENCHMARK(BM_wholeFramesWeave)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_wholeFramesUpDown)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_wholeFramesWeaveBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_wholeFramesUpDownBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_wholeFramesWeaveAvx2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_wholeFramesUpDownAvx2)->Unit(benchmark::kMillisecond)->MinTime(2.0);

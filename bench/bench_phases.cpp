@@ -4,6 +4,7 @@
 // The states are taken at the end of every 50th frame of the flight. A step that changes the
 // tables gets back the state it starts from before every call; that copy (about 3 KB) is part
 // of the figure.
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <vector>
 
@@ -53,11 +54,19 @@ bool takeStates(benchmark::State& st, std::vector<FrameState>& states) {
     return ok;
 }
 
-// Cases with an argument run on the baseline path for 0 and the processor's best for 1.
+// Cases with an argument run on the baseline path for 0, the processor's best for 1 and the AVX2
+// path for 2.
 template <class Step> void eachState(benchmark::State& st, Step step) {
+    const PixelPath path = st.range(0) == 2   ? PixelPath::Avx2
+                           : st.range(0) == 1 ? bestPixelPath()
+                                              : PixelPath::Baseline;
+    const std::vector<PixelPath> paths = availablePixelPaths();
+    if (std::find(paths.begin(), paths.end(), path) == paths.end()) {
+        st.SkipWithError("this processor lacks the path");
+        return;
+    }
     std::vector<FrameState> states;
     if (!takeStates(st, states)) return;
-    const PixelPath path = st.range(0) != 0 ? bestPixelPath() : PixelPath::Baseline;
     usePixelPath(path);
     st.SetLabel(pixelPathName(path));
     std::size_t k = 0;
@@ -124,7 +133,7 @@ void BM_optionUpdate(benchmark::State& st) {
 
 BENCHMARK(BM_collisionPhase)->Arg(0)->Arg(1);
 BENCHMARK(BM_missileUpdate)->Arg(0);
-BENCHMARK(BM_farAndMainLayers)->Arg(0)->Arg(1);
-BENCHMARK(BM_nearLayer)->Arg(0)->Arg(1);
-BENCHMARK(BM_playerObjects)->Arg(0)->Arg(1);
+BENCHMARK(BM_farAndMainLayers)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_nearLayer)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_playerObjects)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_optionUpdate)->Arg(0);

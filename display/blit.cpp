@@ -5,10 +5,11 @@
 // in masked 64-byte steps, with the rule's value for a set source pixel (lit) stored only where
 // the source is set.
 #include <algorithm>
+#include <vector>
 #if defined(__x86_64__) && !defined(_WIN32)
 #include <immintrin.h>
-// Windows' x86-64 calling convention keeps the stack at 16 bytes, and GCC spills 64-byte
-// registers there with aligned moves, so the wide path is left to the other systems.
+// Windows' x86-64 calling convention keeps the stack at 16 bytes, and GCC spills 32- and 64-byte
+// registers there with aligned moves, so the AVX paths are left to the other systems.
 #define ZARKO_WIDE_PIXELS 1
 #endif
 // The rules' lit() take their vectors by reference: compilers refuse or warn of a 64-byte vector
@@ -117,10 +118,11 @@ template <class Rule> struct BlitOp {
 };
 
 // A visible rectangle wholly present in its bank: rows of `width` pixels, `stride` apart in the
-// image and a surface row apart on the surface.
+// image and a surface row apart on the surface, with srcRoom bytes of the bank from src and
+// dstRoom bytes of the surface from dst. False when the routine leaves the rows to the baseline.
 template <class Rule>
-using RowsFn = void (*)(const uint8_t* src, std::ptrdiff_t stride, uint8_t* dst, int width,
-                        int height, Rule rule);
+using RowsFn = bool (*)(const uint8_t* src, std::ptrdiff_t stride, uint8_t* dst, int width,
+                        int height, std::ptrdiff_t srcRoom, std::ptrdiff_t dstRoom, Rule rule);
 
 #if defined(ZARKO_WIDE_PIXELS)
 // Masked loads never touch the bytes outside the mask, so no step reads past the row. The mask
@@ -197,28 +199,100 @@ ZARKO_WIDE_TARGET inline void narrowRows(const uint8_t* src, std::ptrdiff_t stri
 }
 
 template <class Rule>
-ZARKO_WIDE_TARGET __attribute__((flatten)) void wideRows(const uint8_t* src, std::ptrdiff_t stride,
-                                                         uint8_t* dst, int width, int height,
-                                                         Rule rule) {
-    if (width <= 16) return narrowRows<16>(src, stride, dst, width, height, rule);
-    if (width <= 32) return narrowRows<32>(src, stride, dst, width, height, rule);
+ZARKO_WIDE_TARGET __attribute__((flatten)) bool
+wideRows(const uint8_t* src, std::ptrdiff_t stride, uint8_t* dst, int width, int height,
+         std::ptrdiff_t, std::ptrdiff_t, Rule rule) {
+    if (width <= 16) {
+        narrowRows<16>(src, stride, dst, width, height, rule);
+        return true;
+    }
+    if (width <= 32) {
+        narrowRows<32>(src, stride, dst, width, height, rule);
+        return true;
+    }
     const int whole = (width - 1) & ~63; // the bytes before the last step
     const __mmask64 last = ~__mmask64(0) >> (64 - (width - whole));
     for (int row = 0; row < height; ++row, src += stride, dst += SCREEN_WIDTH) {
         for (int i = 0; i < whole; i += 64) step<64>(src + i, dst + i, ~__mmask64(0), rule);
         step<64>(src + whole, dst + whole, last, rule);
     }
+    return true;
+}
+
+// AVX2 has no byte-masked store, so its steps read whole registers and write them back with the
+// bytes outside the row, or under an empty source pixel, unchanged. That needs the register's
+// bytes after the row's end to lie in the bank and on the surface, or the rows go the baseline
+// way. Rows of up to 16 pixels take one 16-byte step, wider rows 32-byte steps.
+#define ZARKO_AVX2_TARGET __attribute__((target("avx2")))
+
+// (An alias template would drop the vector attribute.)
+template <int BYTES> struct AvxRegister;
+template <> struct AvxRegister<16> { using Lanes = uint8_t __attribute__((vector_size(16))); };
+template <> struct AvxRegister<32> { using Lanes = uint8_t __attribute__((vector_size(32))); };
+template <int BYTES> using AvxLanes = typename AvxRegister<BYTES>::Lanes;
+
+// The first n lanes set, 0 <= n <= BYTES.
+template <int BYTES> ZARKO_AVX2_TARGET inline AvxLanes<BYTES> avxLanesBelow(int n) {
+    static constexpr uint8_t EDGE[64] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                         0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                         0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                         0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    AvxLanes<BYTES> v;
+    std::memcpy(&v, EDGE + 32 - n, BYTES);
+    return v;
+}
+
+template <int BYTES, class Rule>
+ZARKO_AVX2_TARGET inline void avxStep(const uint8_t* src, uint8_t* dst, AvxLanes<BYTES> lanes,
+                                      Rule rule) {
+    using V = AvxLanes<BYTES>;
+    V s, d, r;
+    std::memcpy(&s, src, BYTES);
+    std::memcpy(&d, dst, BYTES);
+    V m = lanes;
+    if constexpr (!Rule::WRITES_EMPTY) m &= V(s != 0);
+    rule.lit(r, s, d);
+    d = (r & m) | (d & ~m);
+    std::memcpy(dst, &d, BYTES);
+}
+
+template <class Rule>
+ZARKO_AVX2_TARGET __attribute__((flatten)) bool
+avx2Rows(const uint8_t* src, std::ptrdiff_t stride, uint8_t* dst, int width, int height,
+         std::ptrdiff_t srcRoom, std::ptrdiff_t dstRoom, Rule rule) {
+    const int span = width <= 16 ? 16 : (width + 31) & ~31;
+    if (std::ptrdiff_t(height - 1) * stride + span > srcRoom ||
+        std::ptrdiff_t(height - 1) * SCREEN_WIDTH + span > dstRoom)
+        return false;
+    if (width <= 16) {
+        const AvxLanes<16> lanes = avxLanesBelow<16>(width);
+        for (int row = 0; row < height; ++row, src += stride, dst += SCREEN_WIDTH)
+            avxStep<16>(src, dst, lanes, rule);
+        return true;
+    }
+    const int whole = span - 32; // the bytes before the last step
+    const AvxLanes<32> all = avxLanesBelow<32>(32), last = avxLanesBelow<32>(width - whole);
+    for (int row = 0; row < height; ++row, src += stride, dst += SCREEN_WIDTH) {
+        for (int i = 0; i < whole; i += 32) avxStep<32>(src + i, dst + i, all, rule);
+        avxStep<32>(src + whole, dst + whole, last, rule);
+    }
+    return true;
 }
 #endif
 
 PixelPath chosenPath = PixelPath::Baseline;
+// Whether images exactly one 16-byte step wide go the baseline way, whose step is as short as the
+// AVX2 path's and needs no call.
+bool baselineWholeSteps = false;
 
 // The rows routine of the chosen path; null for the baseline.
 template <class Rule> RowsFn<Rule> chosenRows = nullptr;
 
 template <class Rule> void chooseRows(PixelPath path) {
 #if defined(ZARKO_WIDE_PIXELS)
-    chosenRows<Rule> = path == PixelPath::Wide ? &wideRows<Rule> : nullptr;
+    chosenRows<Rule> = path == PixelPath::Wide   ? &wideRows<Rule>
+                       : path == PixelPath::Avx2 ? &avx2Rows<Rule>
+                                                 : nullptr;
 #else
     (void)path;
 #endif
@@ -226,17 +300,17 @@ template <class Rule> void chooseRows(PixelPath path) {
 
 template <class Rule> void blit(uint8_t* dest, int16_t x, int16_t y, SpriteImage image, Rule rule) {
     const spriteclip::ImageView v = spriteclip::viewImage(image);
-    if (RowsFn<Rule> rows = chosenRows<Rule>) {
+    const RowsFn<Rule> rows = chosenRows<Rule>;
+    if (rows && !(v.width == LANES && baselineWholeSteps)) {
         Clip c;
         if (!spriteclip::clipRect(v.width, v.height, x, y, SCREEN_WIDTH, SCREEN_HEIGHT, c)) return;
         const Plane<const uint8_t> src{v.bytes, v.size, v.width,
                                        spriteclip::pixelOffset(v, c.srcCol, c.srcRow)};
-        if (src.rowsWithin(c.width, c.height) == c.height) {
-            rows(v.bytes + src.start, v.width,
-                 dest + std::ptrdiff_t(c.dstRow) * SCREEN_WIDTH + c.dstCol, c.width, c.height,
-                 rule);
+        const std::ptrdiff_t at = std::ptrdiff_t(c.dstRow) * SCREEN_WIDTH + c.dstCol;
+        if (src.rowsWithin(c.width, c.height) == c.height &&
+            rows(v.bytes + src.start, v.width, dest + at, c.width, c.height, v.size - src.start,
+                 PAGE_BYTES - at, rule))
             return;
-        }
     }
     BlitOp<Rule> op{rule};
     // Most tiles and sprites are at least a step wide, wholly on the surface and wholly in their
@@ -260,14 +334,20 @@ template <class Rule> void blit(uint8_t* dest, int16_t x, int16_t y, SpriteImage
 
 } // namespace
 
-PixelPath bestPixelPath() {
+std::vector<PixelPath> availablePixelPaths() {
+    std::vector<PixelPath> paths = {PixelPath::Baseline};
 #if defined(ZARKO_WIDE_PIXELS)
     __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) paths.push_back(PixelPath::Avx2);
     if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
         __builtin_cpu_supports("avx512vl"))
-        return PixelPath::Wide;
+        paths.push_back(PixelPath::Wide);
 #endif
-    return PixelPath::Baseline;
+    return paths;
+}
+
+PixelPath bestPixelPath() {
+    return availablePixelPaths().back();
 }
 
 void usePixelPath(PixelPath path) {
@@ -275,6 +355,7 @@ void usePixelPath(PixelPath path) {
     path = PixelPath::Baseline;
 #endif
     chosenPath = path;
+    baselineWholeSteps = path == PixelPath::Avx2;
     chooseRows<Opaque>(path);
     chooseRows<Transparent>(path);
     chooseRows<Translucent>(path);
@@ -287,7 +368,15 @@ PixelPath currentPixelPath() {
 }
 
 const char* pixelPathName(PixelPath path) {
-    return path == PixelPath::Wide ? "avx512bw" : "baseline";
+    switch (path) {
+    case PixelPath::Wide:
+        return "avx512bw";
+    case PixelPath::Avx2:
+        return "avx2";
+    case PixelPath::Baseline:
+        break;
+    }
+    return "baseline";
 }
 
 namespace {

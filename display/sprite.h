@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 struct SpriteImage {
     const uint8_t* bytes; // the image's width field
@@ -42,9 +43,12 @@ void drawSpriteSilhouette(uint8_t* dest, int16_t x, int16_t y, SpriteImage image
 void drawSpriteBrightness(uint8_t* dest, int16_t x, int16_t y, SpriteImage image, int16_t delta);
 
 // The code the blitters run. The wide path (AVX-512BW and VL, x86-64 only) takes every visible row
-// in one masked step of up to 64 pixels; the baseline runs on any processor. Both give the same
-// pixels. The widest the processor has is chosen at start-up; tests and benchmarks switch.
-enum class PixelPath { Baseline, Wide };
+// in one masked step of up to 64 pixels; the AVX2 path (x86-64 only) in 16- or 32-byte steps; the
+// baseline runs on any processor. All give the same pixels. The widest the processor has is
+// chosen at start-up; tests and benchmarks switch.
+enum class PixelPath { Baseline, Avx2, Wide };
+// The paths this processor runs, the baseline first and the widest last.
+std::vector<PixelPath> availablePixelPaths();
 PixelPath bestPixelPath();
 void usePixelPath(PixelPath path);
 PixelPath currentPixelPath();

@@ -150,13 +150,10 @@ inline int randomExtent(std::mt19937& rng) {
 
 // A position for an image of that extent on a surface side of `side` pixels: mostly across the
 // edges, sometimes anywhere in 16 bits.
-// The pixel paths this processor runs: the baseline, and the wide one where it has it. Each
-// switch lasts until the next; the suite's other tests run on whatever was chosen last, which is
-// the best path again once the loop is done.
+// The pixel paths this processor runs. Each switch lasts until the next; the suite's other tests
+// run on whatever was chosen last, which is the best path again once the loop is done.
 template <class Body> void onEveryPixelPath(Body body) {
-    std::vector<PixelPath> paths = {PixelPath::Baseline};
-    if (bestPixelPath() != PixelPath::Baseline) paths.push_back(bestPixelPath());
-    for (PixelPath path : paths) {
+    for (PixelPath path : availablePixelPaths()) {
         usePixelPath(path);
         SCOPED_TRACE(pixelPathName(path));
         body();
