@@ -4,6 +4,8 @@
 #include <vector>
 #include <windows.h>
 
+#include "platform/win32/win32_bitmap.h"
+
 namespace {
 struct Pixels {
     int width = 0;
@@ -18,13 +20,7 @@ Pixels pixelsOf(HICON icon) {
     if (!GetIconInfo(icon, &info)) return p;
     BITMAP bm{};
     GetObjectW(info.hbmColor, sizeof bm, &bm);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = bm.bmWidth;
-    bi.bmiHeader.biHeight = -bm.bmHeight;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO bi{topDownBitmap(bm.bmWidth, bm.bmHeight, 32), {}};
     p.width = bm.bmWidth;
     p.bgra.resize(size_t(bm.bmWidth) * size_t(bm.bmHeight) * 4);
     HDC dc = GetDC(nullptr);

@@ -23,6 +23,7 @@
 #include "platform/problem_line.h"
 #include "platform/quit_signal.h"
 #include "platform/random_source.h"
+#include "platform/win32/win32_bitmap.h"
 #include "platform/win32/win32_dpi.h"
 #include "platform/win32/win32_keys.h"
 #include "platform/win32/win32_pacing.h"
@@ -216,12 +217,7 @@ void Win32Platform::present(HDC dc) {
         BITMAPINFOHEADER header;
         RGBQUAD colours[256];
     } bitmap{};
-    bitmap.header.biSize = sizeof bitmap.header;
-    bitmap.header.biWidth = SCREEN_WIDTH;
-    bitmap.header.biHeight = -SCREEN_HEIGHT; // top row first
-    bitmap.header.biPlanes = 1;
-    bitmap.header.biBitCount = 8;
-    bitmap.header.biCompression = BI_RGB;
+    bitmap.header = topDownBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, 8);
     bitmap.header.biClrUsed = 256;
     std::array<uint8_t, 768> rgb;
     dac.snapshot(rgb);
@@ -256,13 +252,7 @@ void Win32Platform::drawNote(HDC dc, const PictureRect& picture) {
     if (it == noteImages.end()) it = noteImages.emplace(v.text, options.drawNote(v.text)).first;
     const NoteImage& image = it->second;
     if (image.width <= 0 || image.height <= 0) return;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = image.width;
-    info.bmiHeader.biHeight = -image.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info{topDownBitmap(image.width, image.height, 32), {}};
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!bitmap) return;
@@ -301,13 +291,7 @@ void Win32Platform::presentLook(HDC dc, const PictureRect& r, const std::array<u
     }
     crtPixels.resize(size_t(r.w) * size_t(r.h));
     crt.convert(display.data(), reinterpret_cast<uint8_t*>(crtPixels.data()), r.w * 4, r.w, r.h);
-    BITMAPINFO bitmap{};
-    bitmap.bmiHeader.biSize = sizeof bitmap.bmiHeader;
-    bitmap.bmiHeader.biWidth = r.w;
-    bitmap.bmiHeader.biHeight = -r.h; // top row first
-    bitmap.bmiHeader.biPlanes = 1;
-    bitmap.bmiHeader.biBitCount = 32;
-    bitmap.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO bitmap{topDownBitmap(r.w, r.h, 32), {}};
     SetDIBitsToDevice(dc, r.x, r.y, DWORD(r.w), DWORD(r.h), 0, 0, 0, UINT(r.h), crtPixels.data(),
                       &bitmap, DIB_RGB_COLORS);
 }
