@@ -79,6 +79,13 @@ std::string readIndexedPngFrom(std::FILE* f, IndexedPicture& out) {
         return why.empty() ? "not a PNG file" : why;
     };
     if (!png_image_begin_read_from_stdio(&image, f)) return failed();
+    // libpng would map a true-colour picture onto a palette of its own, and asks for a
+    // background to take transparency away: neither is a picture of colour indices.
+    if ((image.format & (PNG_FORMAT_FLAG_COLORMAP | PNG_FORMAT_FLAG_ALPHA)) !=
+        PNG_FORMAT_FLAG_COLORMAP) {
+        png_image_free(&image);
+        return "not an indexed PNG without transparency, the only kind this program reads";
+    }
     image.format = PNG_FORMAT_RGB_COLORMAP;
     out.pixels.assign(PNG_IMAGE_SIZE(image), 0);
     out.colours.assign(PNG_IMAGE_COLORMAP_SIZE(image), 0);

@@ -1,5 +1,5 @@
 // test_png_file.cpp -- the programs' PNGs read back: what one build writes another reads, every
-// row filter undone, a damaged file named for what is wrong
+// row filter undone, a damaged or true-colour file named for what is wrong
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -27,17 +27,18 @@ void chunk(Bytes& out, const std::string& type, const Bytes& data) {
     putBig32(out, uint32_t(crc32(0, typed.data(), uInt(typed.size()))));
 }
 
-// An 8-bit indexed PNG of 3 x 4 pixels whose rows are stored with the filters given.
-Bytes indexedPng(const Bytes& filteredRows) {
+// An 8-bit PNG of 3 x 4 pixels of the colour type given (3: indexed, with a palette) whose rows
+// are stored with the filters given.
+Bytes png(uint8_t colourType, const Bytes& filteredRows) {
     Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes header;
     putBig32(header, 3);
     putBig32(header, 4);
-    header.insert(header.end(), {8, 3, 0, 0, 0});
+    header.insert(header.end(), {8, colourType, 0, 0, 0});
     chunk(out, "IHDR", header);
     Bytes colours;
     for (int i = 0; i < 256; ++i) colours.insert(colours.end(), {uint8_t(i), uint8_t(255 - i), 7});
-    chunk(out, "PLTE", colours);
+    if (colourType == 3) chunk(out, "PLTE", colours);
     uLongf n = compressBound(uLong(filteredRows.size()));
     Bytes packed(n);
     compress(packed.data(), &n, filteredRows.data(), uLong(filteredRows.size()));
@@ -45,6 +46,10 @@ Bytes indexedPng(const Bytes& filteredRows) {
     chunk(out, "IDAT", packed);
     chunk(out, "IEND", {});
     return out;
+}
+
+Bytes indexedPng(const Bytes& filteredRows) {
+    return png(3, filteredRows);
 }
 
 struct PngTest : ::testing::Test {
@@ -108,7 +113,7 @@ TEST_F(PngTest, EveryRowFilterIsUndone) {
     EXPECT_EQ(colourOf(0), (Bytes{10, 255 - 10, 7}));
 }
 
-TEST_F(PngTest, ADamagedFileIsRefusedWithAReason) {
+TEST_F(PngTest, ADamagedOrTrueColourFileIsRefusedWithAReason) {
     Bytes sound = indexedPng({0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3});
     Bytes wrongCrc = sound;
     wrongCrc[8 + 8 + 13] ^= 1; // the IHDR chunk's CRC
@@ -121,6 +126,9 @@ TEST_F(PngTest, ADamagedFileIsRefusedWithAReason) {
         {"not a PNG", Bytes(64, 'x')},
         {"cut inside the picture", Bytes(sound.begin(), sound.begin() + 50)},
         {"a CRC that does not match", wrongCrc},
+        // Sound files, but no colour indices: true colour (type 2), and with alpha (6).
+        {"true colour", png(2, Bytes(4 * 10, 0))},
+        {"true colour with alpha", png(6, Bytes(4 * 13, 0))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
