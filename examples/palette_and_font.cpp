@@ -3,12 +3,17 @@
 // brightness, draws a centred line of text into a page and writes the page as an indexed PNG.
 //
 //   palette_and_font DATA_DIR OUT.png
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <zarko/display/image_bank.h>
 #include <zarko/display/page.h>
@@ -22,9 +27,17 @@
 namespace {
 constexpr const char* PROGRAM = "palette_and_font";
 
-// The page through the colour registers as an 8-bit indexed PNG, written under a temporary
-// name and renamed, so a failed write leaves no half-written file behind.
+// The page through the colour registers as an 8-bit indexed PNG, written into a temporary file
+// of its own beside fileName and renamed over it, so a failed write leaves no half-written file
+// behind and touches no other file. Only a regular file is replaced: a rename over a device or
+// a FIFO would leave the picture in its place.
 bool writePng(const std::string& fileName, const std::vector<uint8_t>& page) {
+    struct stat there {};
+    if (::stat(fileName.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) {
+        std::fprintf(stderr, "%s: cannot write %s: not a regular file\n", PROGRAM,
+                     fileName.c_str());
+        return false;
+    }
     PaletteBlock registers;
     readPalette(registers);
     std::vector<uint8_t> colours(PALETTE_BLOCK_BYTES);
@@ -36,19 +49,32 @@ bool writePng(const std::string& fileName, const std::vector<uint8_t>& page) {
     image.height = SCREEN_HEIGHT;
     image.format = PNG_FORMAT_RGB_COLORMAP;
     image.colormap_entries = 256;
-    std::string part = fileName + ".part";
-    if (!png_image_write_to_file(&image, part.c_str(), 0, page.data(), SCREEN_WIDTH,
-                                 colours.data())) {
-        std::fprintf(stderr, "%s: cannot write %s: %s\n", PROGRAM, fileName.c_str(), image.message);
-        std::remove(part.c_str());
+    std::string part = fileName + ".XXXXXX";
+    int fd = mkstemp(part.data());
+    if (fd < 0) {
+        std::fprintf(stderr, "%s: cannot write %s: %s\n", PROGRAM, fileName.c_str(),
+                     std::strerror(errno));
         return false;
     }
-    if (std::rename(part.c_str(), fileName.c_str()) != 0) {
-        std::perror((std::string(PROGRAM) + ": cannot write " + fileName).c_str());
-        std::remove(part.c_str());
-        return false;
+    // mkstemp makes the file 0600; the picture gets the mode a new file has under the umask.
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    std::FILE* out = fdopen(fd, "wb");
+    std::string why;
+    if (!out) {
+        why = std::strerror(errno);
+        ::close(fd);
+    } else if (!png_image_write_to_stdio(&image, out, 0, page.data(), SCREEN_WIDTH,
+                                         colours.data())) {
+        why = image.message[0] ? image.message : "the picture was not written";
     }
-    return true;
+    if (out && std::fclose(out) != 0 && why.empty()) why = std::strerror(errno);
+    if (why.empty() && std::rename(part.c_str(), fileName.c_str()) != 0) why = std::strerror(errno);
+    if (why.empty()) return true;
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", PROGRAM, fileName.c_str(), why.c_str());
+    std::remove(part.c_str());
+    return false;
 }
 } // namespace
 

@@ -7,7 +7,7 @@
 # The prefix holds only headers under include/zarko, the static libraries and the package files;
 # every installed header compiles on its own includes; a project asking for a component the
 # package lacks is refused naming it; examples/ builds, and its program writes a 320 x 200
-# indexed PNG from the build's palette and font bank.
+# indexed PNG from the build's palette and font bank, touching no other file.
 set(prefix "${WORK}/installed zarko")
 file(REMOVE_RECURSE "${WORK}")
 
@@ -50,7 +50,21 @@ run("compiling every installed header" ${CMAKE_COMMAND} --build ${consumer}/buil
 
 run("configuring examples/" ${configure} -S ${SOURCE}/examples -B ${WORK}/example)
 run("building examples/" ${CMAKE_COMMAND} --build ${WORK}/example)
+# A file that happens to bear a temporary's likely name is not the program's to take.
+file(WRITE "${WORK}/line.png.part" "mine")
 run("running palette_and_font" ${WORK}/example/palette_and_font ${DATA} ${WORK}/line.png)
+file(READ "${WORK}/line.png.part" kept)
+if(NOT kept STREQUAL "mine")
+  message(FATAL_ERROR "palette_and_font wrote over line.png.part")
+endif()
+# Nor is a FIFO (or a device) given as the output replaced by a picture.
+execute_process(COMMAND mkfifo "${WORK}/fifo.png")
+execute_process(COMMAND ${WORK}/example/palette_and_font ${DATA} ${WORK}/fifo.png
+  RESULT_VARIABLE status ERROR_VARIABLE err)
+execute_process(COMMAND test -p "${WORK}/fifo.png" RESULT_VARIABLE still_fifo)
+if(status EQUAL 0 OR NOT still_fifo EQUAL 0 OR NOT err MATCHES "fifo.png: not a regular file")
+  message(FATAL_ERROR "a FIFO as the output was not refused and kept (${status}): ${err}")
+endif()
 # The PNG signature, then IHDR: 320 x 200, 8 bits, colour type 3 (indexed).
 file(READ "${WORK}/line.png" header LIMIT 26 HEX)
 if(NOT header STREQUAL "89504e470d0a1a0a0000000d4948445200000140000000c80803")
