@@ -23,8 +23,10 @@ TEST(StatusLine, DrawsWhatItsGlyphsDrawOverAnyPage) {
 
     std::vector<uint8_t> want(PAGE_BYTES), got(PAGE_BYTES);
     StatusLine line;
+    int round = 0;
     for (const char* text : {"Fps: 70", "Fps: 70", "Fps:-3", "Fps: 1234", "Fps: 1234", " "}) {
-        for (int i = 0; i < PAGE_BYTES; ++i) want[std::size_t(i)] = uint8_t(i * 7 + text[4]);
+        ++round; // a different page under each text
+        for (int i = 0; i < PAGE_BYTES; ++i) want[std::size_t(i)] = uint8_t(i * 7 + round);
         got = want;
         drawText(want.data(), 0, 176, text, 0, fontBank, fontIndex);
         line.draw(got.data(), text);
