@@ -33,61 +33,54 @@ inline int32_t roundToInt32(double v) {
     return int32_t(r);
 }
 
-// Rounds to nearest, ties to even, into a 16-bit integer; out of range raises "Overflow".
-// The whole number in range converts through double exactly, without switching the x87 unit
-// to truncation for the store.
-inline int16_t roundToInt16(long double v) {
-    long double r = roundNearest(v);
-    if (!(r >= -32768.0L && r <= 32767.0L)) raiseError(ERR_OVERFLOW);
+// A whole number in a floating type into 16 bits; out of range (or NaN) raises "Overflow". It
+// converts through double exactly, without switching the x87 unit to truncation for the store.
+template <class Whole> int16_t wholeToInt16(Whole r) {
+    if (!(r >= -32768 && r <= 32767)) raiseError(ERR_OVERFLOW);
     return int16_t(double(r));
 }
 
-// The same for a stored float, without the x87 unit: the conversion rounds in the current mode
-// as rint does and is exact for every float; one past the 32-bit range (or NaN) gives INT32_MIN,
-// which overflows here as the whole number would.
-inline int16_t roundToInt16(float v) {
-#if defined(__SSE__)
-    int32_t r = _mm_cvtss_si32(_mm_set_ss(v));
+// The result of an SSE conversion into 16 bits: one past the 32-bit range (or NaN) gives
+// INT32_MIN, which overflows here as the whole number would.
+inline int16_t convertedToInt16(int32_t r) {
     if (r < -32768 || r > 32767) raiseError(ERR_OVERFLOW);
     return int16_t(r);
+}
+
+// Rounds to nearest, ties to even, into a 16-bit integer; out of range raises "Overflow".
+inline int16_t roundToInt16(long double v) {
+    return wholeToInt16(roundNearest(v));
+}
+
+// The same for a float or a double, without the x87 unit: the SSE conversion rounds in the
+// current mode as rint does and is exact for every float and double.
+inline int16_t roundToInt16(float v) {
+#if defined(__SSE__)
+    return convertedToInt16(_mm_cvtss_si32(_mm_set_ss(v)));
 #else
-    float r = __builtin_rintf(v);
-    if (!(r >= -32768.0F && r <= 32767.0F)) raiseError(ERR_OVERFLOW);
-    return int16_t(r);
+    return wholeToInt16(__builtin_rintf(v));
 #endif
 }
 
-// The same for a double, in one conversion where SSE2 has it: one past the 32-bit range (or NaN)
-// gives INT32_MIN, which overflows here as the whole number would.
 inline int16_t roundToInt16(double v) {
 #if defined(__SSE2__)
-    int32_t r = _mm_cvtsd_si32(_mm_set_sd(v));
-    if (r < -32768 || r > 32767) raiseError(ERR_OVERFLOW);
-    return int16_t(r);
+    return convertedToInt16(_mm_cvtsd_si32(_mm_set_sd(v)));
 #else
-    double r = __builtin_rint(v);
-    if (!(r >= -32768.0 && r <= 32767.0)) raiseError(ERR_OVERFLOW);
-    return int16_t(r);
+    return wholeToInt16(__builtin_rint(v));
 #endif
 }
 
 // Truncates toward zero into a 16-bit integer; out of range raises "Overflow".
 inline int16_t truncToInt16(long double v) {
-    long double r = std::trunc(v);
-    if (!(r >= -32768.0L && r <= 32767.0L)) raiseError(ERR_OVERFLOW);
-    return int16_t(double(r));
+    return wholeToInt16(std::trunc(v));
 }
 
 // The same for a double (or a float, widened exactly).
 inline int16_t truncToInt16(double v) {
 #if defined(__SSE2__)
-    int32_t r = _mm_cvttsd_si32(_mm_set_sd(v));
-    if (r < -32768 || r > 32767) raiseError(ERR_OVERFLOW);
-    return int16_t(r);
+    return convertedToInt16(_mm_cvttsd_si32(_mm_set_sd(v)));
 #else
-    double r = std::trunc(v);
-    if (!(r >= -32768.0 && r <= 32767.0)) raiseError(ERR_OVERFLOW);
-    return int16_t(r);
+    return wholeToInt16(std::trunc(v));
 #endif
 }
 
