@@ -1,4 +1,5 @@
 // bench_font.cpp -- the status line through drawText beside the same seven glyphs blitted directly
+// and the line kept as one sprite, as the game draws it
 #include <benchmark/benchmark.h>
 #include <string>
 #include <vector>
@@ -7,6 +8,8 @@
 #include "display/page.h"
 #include "display/sprite.h"
 #include "font/text.h"
+#include "game/state.h"
+#include "game/status_line.h"
 
 namespace {
 alignas(64) uint8_t target[PAGE_BYTES];
@@ -51,7 +54,19 @@ void BM_sevenGlyphBlits(benchmark::State& st) {
         benchmark::ClobberMemory();
     }
 }
+// The same text every frame: its sprite drawn, as between two changes of the count.
+void BM_statusLineKept(benchmark::State& st) {
+    BenchFont f;
+    fontBank = f.bank;
+    fontIndex = f.index;
+    StatusLine line;
+    for (auto _ : st) {
+        line.draw(target, LINE);
+        benchmark::ClobberMemory();
+    }
+}
 } // namespace
 
 BENCHMARK(BM_drawTextStatusLine);
+BENCHMARK(BM_statusLineKept);
 BENCHMARK(BM_sevenGlyphBlits);
