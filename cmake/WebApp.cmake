@@ -2,12 +2,10 @@
 # its manifest (drawn by the native zarko-assets into ZARKO_WEB_ICONS) and the service worker
 # that keeps every file the page loads, versioned by a hash of them all
 set(ZARKO_WEB_ICONS "" CACHE PATH "The folder of the page's icons (zarko-assets --icon)")
-set(icons zarko.png zarko-192.png zarko-512.png)
+# The page's own icon and the bar's picture are the 192-pixel one: one file fewer to download.
+set(icons zarko-192.png zarko-512.png)
 foreach(f ${icons})
   set(from "${ZARKO_WEB_ICONS}/${f}")
-  if(f STREQUAL zarko.png)
-    set(from "${ZARKO_WEB_DATA}/${f}")
-  endif()
   if(NOT EXISTS "${from}")
     message(FATAL_ERROR "no ${from}: ./web.sh builds the icons with the native zarko-assets")
   endif()
