@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,6 +23,44 @@ int renameIfFree([[maybe_unused]] int from, [[maybe_unused]] const std::string& 
 #else
     return EINVAL;
 #endif
+}
+
+// The descriptor that path names (/dev/stdout, /dev/fd/N, /proc/self/fd/N), through any
+// symbolic links on the way, or -1. Its file is its owner's: written through the descriptor
+// itself, sharing its place in the file, never replaced by a rename (as root that rename would
+// put a file in place of /dev/stdout).
+int descriptorOf(std::string path) {
+    const std::string self = "/proc/" + std::to_string(getpid()) + "/fd/";
+    for (int hops = 0; hops < 40; ++hops) {
+        for (const std::string& fds : {std::string("/dev/fd/"), std::string("/proc/self/fd/"),
+                                       std::string("/proc/thread-self/fd/"), self})
+            if (path.rfind(fds, 0) == 0) {
+                std::string n = path.substr(fds.size());
+                if (n.empty() || n.size() > 9 || n.find_first_not_of("0123456789") != n.npos)
+                    return -1;
+                return std::stoi(n);
+            }
+        struct stat st {};
+        char target[4096];
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return -1;
+        ssize_t n = readlink(path.c_str(), target, sizeof target);
+        if (n <= 0 || std::size_t(n) == sizeof target) return -1;
+        std::string to(target, std::size_t(n));
+        path = to[0] == '/' ? to : folderOf(path) + "/" + to;
+    }
+    return -1;
+}
+
+// Where a file written whole goes: through a symbolic link, into the file it names, so that the
+// link stays a link (a dotfile kept in another folder); a link that names nothing is replaced.
+std::string destinationOf(const std::string& path) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (!resolved) return path;
+    std::string to = resolved;
+    std::free(resolved);
+    return to;
 }
 
 // A FIFO with no reader refuses at once instead of blocking the program.
@@ -64,9 +103,11 @@ void OutputFolder::sync(const std::string& shownAs) const {
 
 WholeFile::WholeFile(std::string path) : path_(std::move(path)) {
     if (path_.empty()) throw OutputError("an output file needs a name");
-    name_ = nameOf(path_);
+    descriptor_ = descriptorOf(path_);
+    std::string destination = descriptor_ >= 0 ? path_ : destinationOf(path_);
+    name_ = nameOf(destination);
     if (name_.empty() || name_ == "." || name_ == "..") raiseOutputError(path_, EISDIR);
-    folder_ = ::open(folderOf(path_).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    folder_ = ::open(folderOf(destination).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (folder_ < 0) raiseOutputError(path_, errno);
     temporaries_ = folder_;
     open();
@@ -98,7 +139,9 @@ void WholeFile::open() {
     bool there = fstatat(folder_, name_.c_str(), &st, 0) == 0;
     try {
         if (there && S_ISDIR(st.st_mode)) raiseOutputError(path_, EISDIR);
-        if (there && !S_ISREG(st.st_mode))
+        if (descriptor_ >= 0) {
+            if ((fd = fcntl(descriptor_, F_DUPFD_CLOEXEC, 0)) < 0) raiseOutputError(path_, errno);
+        } else if (there && !S_ISREG(st.st_mode))
             fd = openStream(folder_, name_, path_);
         else if ((fd = createHeldTemporary(folder_, name_, 0666, temp_)) < 0) {
             temp_.clear();
@@ -122,8 +165,9 @@ void WholeFile::open() {
 
 WholeFile::WholeFile(WholeFile&& other) noexcept
     : path_(std::move(other.path_)), folder_(other.folder_), temporaries_(other.temporaries_),
-      ownsFolder_(other.ownsFolder_), lock_(other.lock_), name_(std::move(other.name_)),
-      temp_(std::move(other.temp_)), stream_(other.stream_), finished_(other.finished_) {
+      ownsFolder_(other.ownsFolder_), descriptor_(other.descriptor_), lock_(other.lock_),
+      name_(std::move(other.name_)), temp_(std::move(other.temp_)), stream_(other.stream_),
+      finished_(other.finished_) {
     other.folder_ = other.temporaries_ = other.lock_ = -1;
     other.temp_.clear();
     other.stream_ = nullptr;

@@ -8,7 +8,9 @@
 // a handle open without delete sharing, whole_file_win32.cpp). Until then the
 // destination keeps what it held; dropping or discarding the WholeFile removes the temporary file.
 // A destination that is a device or a pipe
-// (/dev/null, /dev/stdout, a FIFO read by another program) is written in place, as a stream.
+// (/dev/null, a FIFO read by another program) is written in place, as a stream, and a name of
+// an open descriptor (/dev/stdout, /dev/fd/N) through that descriptor, whatever it holds.
+// Through a symbolic link the file it names is written; the link stays.
 #pragma once
 
 #include <cstddef>
@@ -93,10 +95,11 @@ class WholeFile {
     int folder_ = -1;      // the destination's folder
     int temporaries_ = -1; // the temporary's folder: folder_, or a held temporary folder
     bool ownsFolder_ = true;
-    int lock_ = -1;    // holds the temporary's lock after its stream is closed (on Windows, a
-                       // descriptor of its held handle)
-    std::string name_; // the destination's name in it
-    std::string temp_; // the temporary file's name in it; empty for a stream written in place
+    int descriptor_ = -1; // the open descriptor path names, written through (POSIX); or -1
+    int lock_ = -1;       // holds the temporary's lock after its stream is closed (on Windows, a
+                          // descriptor of its held handle)
+    std::string name_;    // the destination's name in it
+    std::string temp_;    // the temporary file's name in it; empty for a stream written in place
     std::string folderPath_, temporariesPath_; // the two folders, absolute (Windows)
     std::FILE* stream_ = nullptr;
     bool finished_ = false;

@@ -443,6 +443,34 @@ TEST_F(ProgramFailures, ZarkoSimEndsEveryBadRunWithOneLineAndLeavesTheFolderAsIt
     for (const Case& c : cases) check(c);
 }
 
+// An output named through a symbolic link is the file the link names, and the link stays; one
+// named as an open descriptor is written through it, in order with what else the program
+// prints there, and nothing is put where its name is.
+TEST_F(ProgramFailures, AnOutputThroughALinkOrADescriptorKeepsTheName) {
+    freshFolder();
+    std::ofstream(dir / "state.json") << "old";
+    fs::create_symlink("state.json", dir / "state-link.json");
+    Ended r = finish(start(dir, sim({"--data", "data", "--state", "state-link.json"}), {}, errFile),
+                     errFile);
+    EXPECT_EQ(WEXITSTATUS(r.status), 0) << r.err;
+    EXPECT_TRUE(fs::is_symlink(dir / "state-link.json"));
+    EXPECT_EQ(readAll(dir / "state.json").rfind("{\"frame\":1,", 0), 0u);
+
+    std::string outFile = (root / "stdout.txt").string();
+    std::ofstream(outFile).flush();
+    Start toFile;
+    toFile.out = outFile.c_str();
+    r = finish(start(dir, sim({"--data", "data", "--state", "/dev/fd/1"}), toFile, errFile),
+               errFile);
+    EXPECT_EQ(WEXITSTATUS(r.status), 0) << r.err;
+    std::string out = readAll(outFile);
+    std::size_t sim = out.find("sim: 5 frames");
+    EXPECT_EQ(out.rfind("{\"frame\":1,", 0), 0u) << out;
+    EXPECT_NE(out.find("\n{\"frame\":5,"), std::string::npos) << out;
+    EXPECT_NE(sim, std::string::npos) << out;
+    EXPECT_GT(sim, out.find("{\"frame\":5,")) << out;
+}
+
 TEST_F(ProgramFailures, ZarkoAssetsReplacesItsWholeSetOrNothing) {
     const Case cases[] = {
         {"no arguments",
