@@ -104,6 +104,8 @@ void OutputFolder::sync(const std::string& shownAs) const {
 WholeFile::WholeFile(std::string path) : path_(std::move(path)) {
     if (path_.empty()) throw OutputError("an output file needs a name");
     descriptor_ = descriptorOf(path_);
+    // Checked before anything is opened, which could take a closed descriptor's number.
+    if (descriptor_ >= 0 && fcntl(descriptor_, F_GETFD) < 0) raiseOutputError(path_, errno);
     std::string destination = descriptor_ >= 0 ? path_ : destinationOf(path_);
     name_ = nameOf(destination);
     if (name_.empty() || name_ == "." || name_ == "..") raiseOutputError(path_, EISDIR);

@@ -464,11 +464,16 @@ TEST_F(ProgramFailures, AnOutputThroughALinkOrADescriptorKeepsTheName) {
                errFile);
     EXPECT_EQ(WEXITSTATUS(r.status), 0) << r.err;
     std::string out = readAll(outFile);
-    std::size_t sim = out.find("sim: 5 frames");
+    std::size_t simLine = out.find("sim: 5 frames");
     EXPECT_EQ(out.rfind("{\"frame\":1,", 0), 0u) << out;
     EXPECT_NE(out.find("\n{\"frame\":5,"), std::string::npos) << out;
-    EXPECT_NE(sim, std::string::npos) << out;
-    EXPECT_GT(sim, out.find("{\"frame\":5,")) << out;
+    EXPECT_NE(simLine, std::string::npos) << out;
+    EXPECT_GT(simLine, out.find("{\"frame\":5,")) << out;
+
+    // A descriptor that is not open is named as such.
+    r = finish(start(dir, sim({"--data", "data", "--state", "/dev/fd/200"}), {}, errFile), errFile);
+    EXPECT_EQ(WEXITSTATUS(r.status), 1);
+    EXPECT_EQ(r.err, "zarko-sim: --state /dev/fd/200: Bad file descriptor\n");
 }
 
 TEST_F(ProgramFailures, ZarkoAssetsReplacesItsWholeSetOrNothing) {
