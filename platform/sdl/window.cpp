@@ -345,12 +345,17 @@ bool GameWindow::presentThroughSurface(const PublishedFrame& frame, const NoteLa
     drawNoteOnSurface(surface, dest, notes.keyRow, true);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     int rc = 0;
-    if (whole || dest.w <= 0)
+    if (whole || dest.w <= 0) {
         rc = SDL_UpdateWindowSurface(window);
-    else if (!bands)
-        rc = SDL_UpdateWindowSurfaceRects(window, &dest, 1);
-    else if (!bands->empty())
-        rc = SDL_UpdateWindowSurfaceRects(window, bands->data(), int(bands->size()));
+    } else {
+        // Whole rows of the surface: the X server copies those with memcpy, and anything
+        // narrower through a slower blit. The bars beside the picture go too, black as they are.
+        sentBands.assign(1, dest);
+        if (bands) sentBands = *bands;
+        for (SDL_Rect& r : sentBands) r.x = 0, r.w = surface->w;
+        if (!sentBands.empty())
+            rc = SDL_UpdateWindowSurfaceRects(window, sentBands.data(), int(sentBands.size()));
+    }
     if (rc != 0) return fail("SDL_UpdateWindowSurface");
     bordersDirty = false;
     lastSurface = surface;

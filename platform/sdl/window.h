@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "host/crt_look.h"
 #include "host/look.h"
@@ -127,6 +128,7 @@ struct GameWindow {
     std::array<uint8_t, PAGE_BYTES> shownPage{};
     SDL_Rect shownRect{};
     bool sharpShown = false, notesShown = false;
+    std::vector<SDL_Rect> sentBands;
     bool bordersDirty = true;
     bool borderlessFullscreen = false;
     SDL_Rect windowedBounds{};
