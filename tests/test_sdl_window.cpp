@@ -179,13 +179,13 @@ TEST(SdlWindow, WithoutAGpuThePictureGoesThroughTheSurfaceInItsRectangleWithBlac
         for (int x = 0; x < 320; ++x) f.pixels[50 * 320 + size_t(x)] = 3;
         f.pixels[199 * 320 + 5] = 1;
         ASSERT_TRUE(w.present(f, true, {})) << w.error;
-        EXPECT_EQ(shownAt(w, 480, 179), 0x008200u);
-        EXPECT_EQ(shownAt(w, 480, 180), 0x0400FBu);
-        EXPECT_EQ(shownAt(w, 480, 183), 0x0400FBu);
-        EXPECT_EQ(shownAt(w, 480, 184), 0x008200u);
-        EXPECT_EQ(shownAt(w, 16, 719), 0xFF0000u);
-        EXPECT_EQ(shownAt(w, 1, 180), 0x0400FBu);
-        EXPECT_EQ(shownAt(w, 1, 360), 0xFF0000u);
+        struct Shown {
+            int x, y;
+            uint32_t rgb;
+        } rows[] = {{480, 179, 0x008200u}, {480, 180, 0x0400FBu}, {480, 183, 0x0400FBu},
+                    {480, 184, 0x008200u}, {16, 719, 0xFF0000u},  {1, 180, 0x0400FBu},
+                    {1, 360, 0xFF0000u}};
+        for (const Shown& r : rows) EXPECT_EQ(shownAt(w, r.x, r.y), r.rgb) << r.x << ", " << r.y;
 
         // New registers under a new generation show; a wider window gets bars left and right,
         // and a note goes over the picture's top left corner at the picture's pixel size.
