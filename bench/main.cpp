@@ -5,6 +5,7 @@
 // flag is checked first, one line and exit 2 for a wrong one; a filter that matches nothing and
 // an output that cannot be written end the run with one line and exit 1. The --benchmark_out
 // file is written whole or not at all.
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <charconv>
 #include <cmath>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/version.h"
 #include "output/whole_file.h"
 #include "platform/problem_line.h"
 
@@ -144,15 +146,21 @@ std::string problemWith(Kind kind, const std::string& value) {
 struct BenchLine {
     std::vector<std::string> libraryArgs; // for benchmark::Initialize, without the output's
     std::string out, outFormat = "json", filter;
+    bool version = false;
 };
 
 // Empty when every argument is a known flag with a good value, else the one line to print.
 std::string readBenchLine(int argc, char** argv, BenchLine& line) {
     line.libraryArgs.push_back(argv[0]);
+    std::vector<std::string> seen;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             line.libraryArgs.push_back("--help");
+            continue;
+        }
+        if (arg == "--version") {
+            line.version = true;
             continue;
         }
         std::size_t eq = arg.find('=');
@@ -161,6 +169,10 @@ std::string readBenchLine(int argc, char** argv, BenchLine& line) {
         for (const FlagRule& r : FLAGS)
             if (name == std::string("--") + r.name) rule = &r;
         if (!rule) return name + ": not an option (zarko-bench --help lists them)";
+        // The library would take the last one without a word, as the other programs do not.
+        if (std::find(seen.begin(), seen.end(), name) != seen.end())
+            return name + ": given more than once";
+        seen.push_back(name);
         if (eq != std::string::npos)
             value = arg.substr(eq + 1);
         else if (rule->kind == Kind::Flag)
@@ -212,6 +224,10 @@ int main(int argc, char** argv) {
     if (std::string wrong = readBenchLine(argc, argv, line); !wrong.empty()) {
         printProblem(PROG, wrong);
         return 2;
+    }
+    if (line.version) {
+        std::printf("%s %s\n", PROG, ZARKO_VERSION);
+        return stdoutWritten(PROG) ? 0 : 1;
     }
     std::vector<char*> args;
     for (std::string& a : line.libraryArgs) args.push_back(a.data());

@@ -21,6 +21,7 @@
 #include <vector>
 #include <zlib.h>
 
+#include "app/version.h"
 #include "tests/folder_snapshot.h"
 
 namespace fs = std::filesystem;
@@ -679,6 +680,18 @@ TEST_F(ProgramFailures, ZarkoBenchRefusesBadFlagsAndFailsWhenItCannotDeliver) {
          {},
          2,
          "zarko-bench: --benchmark_repetition: not an option (zarko-bench --help lists them)\n"},
+        {"a flag given twice",
+         {bench, "--benchmark_filter=BM_fillPage", "--benchmark_filter=BM_copy"},
+         {},
+         2,
+         "zarko-bench: --benchmark_filter: given more than once\n"},
+        {"its version",
+         {bench, "--version"},
+         {},
+         0,
+         "",
+         {},
+         std::string("zarko-bench ") + ZARKO_VERSION + "\n"},
         {"a flag without its value",
          {bench, "--benchmark_out"},
          {},
