@@ -8,6 +8,7 @@
 
 #include "host/held_pictures.h"
 #include "platform/platform.h"
+#include "platform/problem_line.h"
 
 namespace {
 constexpr int LAST_NUMBER = 9999;
@@ -69,4 +70,18 @@ ScreenshotResult saveScreenshot(const std::string& folder, const uint8_t* page,
         return {true, name, ""};
     }
     return {false, "", inFolder(folder, "zarko-*.png") + ": every number up to 9999 is taken"};
+}
+
+std::string reportScreenshot(const char* prog, const std::string& folder, char separator,
+                             const ScreenshotResult& r) {
+    if (!r.saved) {
+        printProblem(prog, "no screenshot: " + r.error);
+        return "no screenshot";
+    }
+    std::string at = folder.empty() ? "" : folder + separator;
+    std::string big = r.name.substr(0, r.name.size() - 4) + "-4x3.png";
+    std::printf("%s: saved %s%s and %s%s\n", prog, at.c_str(), r.name.c_str(), at.c_str(),
+                big.c_str());
+    std::fflush(stdout);
+    return "saved " + r.name;
 }

@@ -42,3 +42,10 @@ struct ScreenshotResult {
 ScreenshotResult saveScreenshot(const std::string& folder, const uint8_t* page,
                                 const std::array<uint8_t, 768>& palette6, IndexedPngWriter write,
                                 int* next);
+
+// What F12's outcome tells the player: on success "PROG: saved FOLDER/zarko-0001.png and
+// FOLDER/zarko-0001-4x3.png" on stdout, else "PROG: no screenshot: why" on stderr; and the note
+// shown over the picture, "saved zarko-0001.png" or "no screenshot" (a player started from a
+// menu sees no terminal). separator joins a folder to a name.
+std::string reportScreenshot(const char* prog, const std::string& folder, char separator,
+                             const ScreenshotResult& r);

@@ -286,3 +286,17 @@ TEST(SdlScreenshot, F12SavesTheFrameOnScreenAndNeverReachesTheGame) {
               (std::vector<std::string>{"zarko-0001-4x3.png", "zarko-0001.png",
                                         "zarko-0002-4x3.png", "zarko-0002.png"}));
 }
+
+TEST(SdlScreenshot, TheOutcomeIsSaidOnTheTerminalAndOverThePicture) {
+    ScreenshotResult failed{false, "", "shots/zarko-0001.png: Permission denied"};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(reportScreenshot("test", "shots", '/', failed), "no screenshot");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "test: no screenshot: shots/zarko-0001.png: Permission denied\n");
+
+    ScreenshotResult saved{true, "zarko-0003.png", ""};
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(reportScreenshot("test", "shots", '\\', saved), "saved zarko-0003.png");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "test: saved shots\\zarko-0003.png and shots\\zarko-0003-4x3.png\n");
+}

@@ -49,7 +49,10 @@ void Presenter::act(int action) {
     case ACTION_SCREENSHOT:
         // The newest frame is taken first, so the file holds what the game last showed.
         takeFrame();
-        if (shown && notes.screenshot(*shown, steadyNowNs())) dirty = true;
+        if (shown) {
+            notes.screenshot(*shown, steadyNowNs());
+            dirty = true;
+        }
         break;
     default:
         break;

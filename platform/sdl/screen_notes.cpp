@@ -1,12 +1,9 @@
 // screen_notes.cpp -- note images drawn once, and the screenshot's lines
 #include "platform/sdl/screen_notes.h"
 
-#include <cstdio>
-
 #include "host/game_speed.h"
 #include "host/held_keys.h"
 #include "host/screenshot.h"
-#include "platform/problem_line.h"
 
 NoteLayer ScreenNotes::layer(int64_t nowNs) {
     NoteBoard::Visible v = board.at(nowNs);
@@ -35,18 +32,8 @@ void ScreenNotes::windowShown(int64_t nowNs) {
         post("speed " + speedText(options.settings.speed), nowNs);
 }
 
-bool ScreenNotes::screenshot(const PublishedFrame& frame, int64_t nowNs) {
+void ScreenNotes::screenshot(const PublishedFrame& frame, int64_t nowNs) {
     ScreenshotResult r = saveScreenshot(options.screenshotFolder, frame.pixels.data(), frame.rgb,
                                         options.writePng, &nextShot);
-    if (!r.saved) {
-        printProblem(prog, "no screenshot: " + r.error);
-        return false;
-    }
-    std::string big = r.name.substr(0, r.name.size() - 4) + "-4x3.png";
-    std::string folder = options.screenshotFolder.empty() ? "" : options.screenshotFolder + "/";
-    std::printf("%s: saved %s%s and %s%s\n", prog, folder.c_str(), r.name.c_str(), folder.c_str(),
-                big.c_str());
-    std::fflush(stdout);
-    post("saved " + r.name, nowNs);
-    return true;
+    post(reportScreenshot(prog, options.screenshotFolder, '/', r), nowNs);
 }

@@ -22,8 +22,8 @@ struct ScreenNotes {
     // The game's window came up: a slowed game says its speed.
     void windowShown(int64_t nowNs);
     // Saves frame as the next screenshot pair, says so on stdout (or why not on stderr) and
-    // posts "saved zarko-NNNN.png". False when nothing was saved.
-    bool screenshot(const PublishedFrame& frame, int64_t nowNs);
+    // posts "saved zarko-NNNN.png" (or "no screenshot").
+    void screenshot(const PublishedFrame& frame, int64_t nowNs);
 
     NoteBoard board;
 

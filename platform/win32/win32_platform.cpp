@@ -20,7 +20,6 @@
 #include "host/retrace_clock.h"
 #include "host/time_of_day.h"
 #include "platform/platform.h"
-#include "platform/problem_line.h"
 #include "platform/quit_signal.h"
 #include "platform/random_source.h"
 #include "platform/win32/win32_bitmap.h"
@@ -353,16 +352,7 @@ void Win32Platform::act(int action) {
         dac.snapshot(rgb);
         ScreenshotResult r = saveScreenshot(options.screenshotFolder, display.data(), rgb,
                                             options.writePng, &nextShot);
-        if (!r.saved) {
-            printProblem(prog, "no screenshot: " + r.error);
-            break;
-        }
-        std::string folder =
-            options.screenshotFolder.empty() ? "" : options.screenshotFolder + "\\";
-        std::printf("%s: saved %s%s and %s%s\n", prog, folder.c_str(), r.name.c_str(),
-                    folder.c_str(), screenshotName(nextShot - 1, true).c_str());
-        std::fflush(stdout);
-        post("saved " + r.name);
+        post(reportScreenshot(prog, options.screenshotFolder, '\\', r));
         break;
     }
     default:
