@@ -57,6 +57,8 @@ pid_t start(const fs::path& dir, const std::vector<std::string>& argv, const Sta
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        // The program sees only the three standard streams, as from a shell.
+        close_range(3, ~0U, 0);
         if (how.fileSizeLimit) {
             rlimit r{rlim_t(how.fileSizeLimit), rlim_t(how.fileSizeLimit)};
             setrlimit(RLIMIT_FSIZE, &r);
