@@ -358,6 +358,20 @@ TEST(SdlDesktop, EachWindowedMistakeIsOneLineAndLeavesTheFoldersAsTheyWere) {
          1,
          "zarko: the settings are not saved: cannot write ROOT/config/zarko/settings.toml: File "
          "too large\n"},
+        // another program destroying the window is a lost display, not Xlib's lines and exit
+        {"F10, then the window destroyed by another program",
+         {},
+         0,
+         [&](Desktop& d) {
+             scaled(d);
+             XDestroyWindow(d.d, d.w);
+             XFlush(d.d);
+         },
+         1,
+         "zarko: lost the display: another program destroyed the window\n",
+         {settings.string()},
+         {},
+         settingsHold({"scale = \"integer\""})},
         // the file-size limit: a write fails like a full disk, the game is not killed
         {"a recording under the file-size limit",
          {"--record", "d.demo"},

@@ -66,6 +66,7 @@ bool openSession(const char* prog, const WindowSetup& options, Session& s) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     installQuitSignals();
     chooseVideoDrivers();
+    prepareForDisplayLoss(prog);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "%s: cannot open a window (no display?): %s\n", prog, SDL_GetError());
         return false;
@@ -151,11 +152,11 @@ int runSession(const char* prog, const std::function<int()>& body, const WindowS
     installPlatform(s.platform.get());
     // The display can be lost in any call to the window system: the choices kept for that are
     // the presenter's, on the thread that makes those calls.
-    keepOnDisplayLoss(options.keepers, &presenter.lastChosen());
+    keepOnDisplayLoss(options.keepers, &presenter.lastChosen(), s.window->window);
     SdlPlatform& p = *s.platform;
     int code = s.window->throughSurface() ? runServingTheWindow(prog, body, p, presenter)
                                           : runBesideThePresenter(prog, body, p, presenter);
-    keepOnDisplayLoss(nullptr, nullptr);
+    keepOnDisplayLoss(nullptr, nullptr, nullptr);
     installPlatform(nullptr);
     presenter.closeDevices();
     return code;
