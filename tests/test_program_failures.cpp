@@ -740,3 +740,45 @@ TEST_F(ProgramFailures, ZarkoBenchRefusesBadFlagsAndFailsWhenItCannotDeliver) {
     for (const Case& c : cases) check(c);
     EXPECT_NE(readAll(dir / "o.json").find("\"name\": \"BM_fillPage\""), std::string::npos);
 }
+
+TEST_F(ProgramFailures, TheMinimalPresenterRefusesBadArgumentsBeforeItOpensAWindow) {
+    const std::string presenter = ZARKO_BUILD_DIR "/zarko-minimal-presenter";
+    if (!fs::exists(presenter)) GTEST_SKIP() << "no zarko-minimal-presenter in this build";
+    const Case cases[] = {
+        {"no page", {presenter}, {}, 2, "zarko-minimal-presenter: PAGE.png is required\n"},
+        {"seconds that are no number",
+         {presenter, "in.png", "abc"},
+         {},
+         2,
+         "zarko-minimal-presenter: SECONDS: 'abc' is not a whole number\n"},
+        {"seconds with a letter, and a word after the size",
+         {presenter, "in.png", "1x", "640x400", "junk"},
+         {},
+         2,
+         "zarko-minimal-presenter: SECONDS: '1x' is not a whole number\n"},
+        {"a word after the size",
+         {presenter, "in.png", "1", "640x400", "junk"},
+         {},
+         2,
+         "zarko-minimal-presenter: junk: not an option (zarko-minimal-presenter --help lists "
+         "them)\n"},
+        {"a window below the game's least",
+         {presenter, "in.png", "1", "10x10"},
+         {},
+         2,
+         "zarko-minimal-presenter: WxH: '10x10' is not WIDTHxHEIGHT, at least 320x200\n"},
+        {"its version",
+         {presenter, "--version"},
+         {},
+         0,
+         "",
+         {},
+         std::string("zarko-minimal-presenter ") + ZARKO_VERSION + "\n"},
+        {"a page that is not 320 x 200",
+         {presenter, "in.png", "1"},
+         {},
+         1,
+         "zarko-minimal-presenter: in.png: not a 320 x 200 PNG\n"},
+    };
+    for (const Case& c : cases) check(c);
+}

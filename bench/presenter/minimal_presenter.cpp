@@ -8,10 +8,11 @@
 // the cursor up or down key is held the page moves a row a frame, so a key press shows in the
 // picture as the game's ship would (tools/key_to_pixels measures it).
 //
-//   zarko-minimal-presenter PAGE.png [SECONDS]
+//   zarko-minimal-presenter PAGE.png [SECONDS [WxH]]
 //
-// PAGE.png is an indexed 320 x 200 PNG (an F12 screenshot of the game); the last line printed
-// is "presented N frames in S s (F frames/s)".
+// PAGE.png is an indexed 320 x 200 PNG (an F12 screenshot of the game), shown for SECONDS (10)
+// in a window of WxH (960x720, at least 320x200, as the game's); the last line printed is
+// "presented N frames in S s (F frames/s)".
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
@@ -20,9 +21,15 @@
 #include <cstring>
 #include <ctime>
 #include <png.h>
+#include <string>
 #include <vector>
 
+#include "app/command_line.h"
+#include "platform/problem_line.h"
+#include "settings/settings.h"
+
 namespace {
+constexpr const char* PROG = "zarko-minimal-presenter";
 constexpr int W = 320, H = 200;
 constexpr int64_t PERIOD_NS = 14268123, PERIOD_REMAINDER = 139, PERIOD_DIVISOR = 1007;
 
@@ -57,35 +64,53 @@ SDL_Rect fourByThree(int w, int h) {
     if (ph > h) ph = h, pw = h * 4 / 3;
     return {(w - pw) / 2, (h - ph) / 2, pw, ph};
 }
+
+// The window's size as the game reads its own: "WIDTHxHEIGHT", at least 320x200.
+CLI::Validator windowSize() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (withSizeText({}, text)) return {};
+            return "'" + text + "' is not WIDTHxHEIGHT, at least 320x200";
+        },
+        "");
+}
 } // namespace
 
+// Only CLI11 for an option declared twice, and running out of memory, can throw here.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: zarko-minimal-presenter PAGE.png [SECONDS [WxH]]\n");
-        return 2;
-    }
+    CLI::App app("Shows a 320 x 200 page at 70.086 Hz in a window, the least a program can do, "
+                 "for the window's figures to be measured against.",
+                 PROG);
+    std::string pagePath, size = "960x720";
+    uint64_t seconds = 10;
+    app.add_option("PAGE.png", pagePath, "an indexed 320 x 200 PNG (an F12 screenshot)")
+        ->required()
+        ->check(notEmpty())
+        ->type_name("");
+    app.add_option("SECONDS", seconds, "how long it shows the page (default 10)")
+        ->check(wholeNumber(1, 86400))
+        ->type_name("");
+    app.add_option("WxH", size, "the window's size (default 960x720, at least 320x200)")
+        ->check(windowSize())
+        ->type_name("");
+    if (std::optional<int> end = parseCommandLine(app, PROG, argc, argv)) return *end;
     std::vector<uint8_t> page, rgb;
-    if (!readPage(argv[1], page, rgb)) {
-        std::fprintf(stderr, "zarko-minimal-presenter: %s is not a 320 x 200 PNG\n", argv[1]);
+    if (!readPage(pagePath.c_str(), page, rgb)) {
+        printProblem(PROG, pagePath + ": not a 320 x 200 PNG");
         return 1;
     }
-    double seconds = argc > 2 ? std::atof(argv[2]) : 10.0;
-    int width = 960, height = 720;
-    if (argc > 3 &&
-        (std::sscanf(argv[3], "%dx%d", &width, &height) != 2 || width < 1 || height < 1)) {
-        std::fprintf(stderr, "zarko-minimal-presenter: %s is not a size WxH\n", argv[3]);
-        return 2;
-    }
+    WindowChoices chosen = *withSizeText({}, size);
+    int width = chosen.width, height = chosen.height;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "zarko-minimal-presenter: %s\n", SDL_GetError());
+        printProblem(PROG, SDL_GetError());
         return 1;
     }
-    SDL_Window* window =
-        SDL_CreateWindow("zarko-minimal-presenter", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         width, height, SDL_WINDOW_RESIZABLE);
+    SDL_Window* window = SDL_CreateWindow(PROG, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          width, height, SDL_WINDOW_RESIZABLE);
     if (!window) {
-        std::fprintf(stderr, "zarko-minimal-presenter: %s\n", SDL_GetError());
+        printProblem(PROG, SDL_GetError());
         return 1;
     }
     SDL_Surface* surface = nullptr;
@@ -95,7 +120,7 @@ int main(int argc, char** argv) {
     bool bars = true, up = false, down = false, quit = false;
     int offset = 0;
     long frames = 0;
-    int64_t start = nowNs(), end = start + int64_t(seconds * 1e9);
+    int64_t start = nowNs(), end = start + int64_t(seconds) * 1000000000;
     for (int64_t k = 1; !quit && nowNs() < end; ++k) {
         sleepUntil(start + k * PERIOD_NS + k * PERIOD_REMAINDER / PERIOD_DIVISOR);
         SDL_Event e;
@@ -114,7 +139,7 @@ int main(int argc, char** argv) {
         offset = (offset + (up ? 1 : 0) - (down ? 1 : 0) + H) % H;
         SDL_Surface* now = SDL_GetWindowSurface(window);
         if (!now || now->format->BytesPerPixel != 4) {
-            std::fprintf(stderr, "zarko-minimal-presenter: no 32-bit window surface\n");
+            printProblem(PROG, "no 32-bit window surface");
             return 1;
         }
         if (now != surface) {
