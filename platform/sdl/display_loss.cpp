@@ -58,8 +58,11 @@ void prepareForDisplayLoss(const char* prog) {
     // Loaded for SDL a moment early, and kept: SDL's dlopen finds it.
     void* x11 = dlopen("libX11.so.6", RTLD_NOW);
     if (!x11) return;
-    if (auto set = reinterpret_cast<XSetErrorHandlerFn>(dlsym(x11, "XSetErrorHandler")))
-        xlibErrorHandler = set(onProtocolError);
+    auto set = reinterpret_cast<XSetErrorHandlerFn>(dlsym(x11, "XSetErrorHandler"));
+    if (!set) return;
+    // A second window in the same process finds this handler already set, SDL's restored.
+    if (XErrorHandler before = set(onProtocolError); before != onProtocolError)
+        xlibErrorHandler = before;
 }
 
 void watchForDisplayLoss(const char* prog) {
