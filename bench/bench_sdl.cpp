@@ -139,7 +139,7 @@ struct ConvertFixture {
 void BM_convertPage(benchmark::State& st) {
     ConvertFixture fx;
     ColourLookup lookup;
-    lookup.build(fx.rgb, fx.dst->format);
+    lookup.build(fx.rgb, layoutOf(fx.dst->format));
     for (auto _ : st) {
         convertPage(static_cast<uint8_t*>(fx.src->pixels), lookup, fx.dst->pixels, fx.dst->pitch);
         benchmark::ClobberMemory();
@@ -151,8 +151,8 @@ void BM_convertPage(benchmark::State& st) {
 void BM_scaledConvert(benchmark::State& st) {
     ConvertFixture fx;
     ColourLookup lookup;
-    lookup.build(fx.rgb, fx.dst->format);
-    SDL_Rect dest{0, 0, int(st.range(0)), int(st.range(0)) * 3 / 4};
+    lookup.build(fx.rgb, layoutOf(fx.dst->format));
+    PictureRect dest{0, 0, int(st.range(0)), int(st.range(0)) * 3 / 4};
     int pitch = dest.w * 4;
     std::vector<uint8_t> surface(size_t(pitch) * size_t(dest.h));
     ScaledConverter converter;

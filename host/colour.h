@@ -8,3 +8,10 @@
 constexpr uint8_t widenComponent(uint8_t v) {
     return uint8_t((v << 2) | (v >> 4));
 }
+
+// Where a 32-bit pixel keeps its channels: the window's XRGB words put red at bit 16, the
+// canvas's RGBA bytes put it at bit 0.
+struct PixelLayout {
+    uint8_t redShift = 16, greenShift = 8, blueShift = 0;
+    uint32_t opaque = 0xFF000000u; // or-ed into every pixel
+};

@@ -14,12 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-// Where a 32-bit pixel keeps its channels: the window's XRGB words put red at bit 16, the
-// canvas's RGBA bytes put it at bit 0.
-struct PixelLayout {
-    uint8_t redShift = 16, greenShift = 8, blueShift = 0;
-    uint32_t opaque = 0xFF000000u; // or-ed into every pixel
-};
+#include "host/colour.h"
 
 // A row's distance from its line's centre in 1/CRT_LEVEL_STEPS of a line, rounded: 0 at the
 // centre, CRT_LEVELS - 1 in the gap between two lines.

@@ -87,11 +87,6 @@ NotePlacement placeNote(const SDL_Rect& picture, const NoteImage& image, bool bo
 bool shows(const NoteLayer& note) {
     return note.image && note.alpha > 0;
 }
-
-// Where a 32-bit surface format keeps its channels; its alpha bits all set.
-PixelLayout layoutOf(const SDL_PixelFormat* f) {
-    return {f->Rshift, f->Gshift, f->Bshift, f->Amask};
-}
 } // namespace
 
 bool GameWindow::fail(const char* call) {
@@ -245,7 +240,7 @@ void GameWindow::setIcon(const uint8_t* rgba, int width, int height) {
 bool GameWindow::useLookupFor(const PublishedFrame& frame, const SDL_PixelFormat* pixels) {
     if (lookupValid && frame.dacGeneration == lookupGeneration && pixels->format == lookupFormat)
         return false;
-    lookup.build(frame.rgb, pixels);
+    lookup.build(frame.rgb, layoutOf(pixels));
     lookupGeneration = frame.dacGeneration;
     lookupFormat = pixels->format;
     lookupValid = true;
@@ -319,7 +314,7 @@ bool GameWindow::presentThroughSurface(const PublishedFrame& frame, const NoteLa
     if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     auto* pixels = static_cast<uint8_t*>(surface->pixels);
     bool withNotes = shows(notes.note) || shows(notes.keyRow);
-    const std::vector<SDL_Rect>* bands = nullptr;
+    const std::vector<PictureRect>* bands = nullptr;
     if (look == LOOK_CRT) {
         useCrtFor(frame, surface->format);
         if (dest.w > 0 && dest.h > 0)
@@ -328,14 +323,15 @@ bool GameWindow::presentThroughSurface(const PublishedFrame& frame, const NoteLa
                         surface->pitch, dest.w, dest.h);
     } else {
         bool rebuilt = useLookupFor(frame, surface->format);
+        PictureRect at{dest.x, dest.y, dest.w, dest.h};
         // The surface still holds the last sharp picture in the same place: only the rows the
         // game changed are converted and sent on.
         if (!whole && !rebuilt && sharpShown && !notesShown && !withNotes &&
             SDL_RectEquals(&dest, &shownRect))
             bands = &converter.convertChanged(frame.pixels.data(), shownPage.data(), lookup, pixels,
-                                              surface->pitch, dest);
+                                              surface->pitch, at);
         else
-            converter.convert(frame.pixels.data(), lookup, pixels, surface->pitch, dest);
+            converter.convert(frame.pixels.data(), lookup, pixels, surface->pitch, at);
         shownPage = frame.pixels;
         shownRect = dest;
     }
@@ -351,7 +347,10 @@ bool GameWindow::presentThroughSurface(const PublishedFrame& frame, const NoteLa
         // Whole rows of the surface: the X server copies those with memcpy, and anything
         // narrower through a slower blit. The bars beside the picture go too, black as they are.
         sentBands.assign(1, dest);
-        if (bands) sentBands = *bands;
+        if (bands) {
+            sentBands.clear();
+            for (const PictureRect& b : *bands) sentBands.push_back({b.x, b.y, b.w, b.h});
+        }
         for (SDL_Rect& r : sentBands) r.x = 0, r.w = surface->w;
         if (!sentBands.empty())
             rc = SDL_UpdateWindowSurfaceRects(window, sentBands.data(), int(sentBands.size()));
