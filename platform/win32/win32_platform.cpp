@@ -9,7 +9,6 @@
 #include <map>
 #include <optional>
 #include <stdexcept>
-#include <vector>
 #include <windows.h>
 
 #include "host/colour.h"
@@ -18,6 +17,7 @@
 #include "host/key_queue.h"
 #include "host/key_translator.h"
 #include "host/retrace_clock.h"
+#include "host/scaled_picture.h"
 #include "host/time_of_day.h"
 #include "platform/platform.h"
 #include "platform/quit_signal.h"
@@ -27,6 +27,7 @@
 #include "platform/win32/win32_keys.h"
 #include "platform/win32/win32_pacing.h"
 #include "platform/win32/win32_pads.h"
+#include "platform/win32/win32_section.h"
 #include "platform/win32/win32_timer.h"
 #include "platform/x87_control.h"
 
@@ -90,7 +91,8 @@ struct Win32Platform : Platform {
     bool openWindow();
     void closeWindow();
     void present(HDC dc);
-    void presentLook(HDC dc, const PictureRect& r, const std::array<uint8_t, 768>& rgb);
+    void presentSharp(int width, int height, const std::array<uint8_t, 768>& rgb, bool fresh);
+    void presentLook(int width, int height, const std::array<uint8_t, 768>& rgb);
     void presentNow();
     void drawNote(HDC dc, const PictureRect& picture);
     void post(const std::string& text);
@@ -130,8 +132,14 @@ struct Win32Platform : Platform {
     RECT windowedFrame{}; // the window's place before fullscreen
     bool minimised = false, focused = true, paused = false, closeRequested = false;
     int nextShot = 1;
+    PictureSection section; // the picture at its size in the window, either look
+    ColourLookup lookup;
+    uint32_t lookupGeneration = 0;
+    bool lookupValid = false;
+    ScaledConverter converter;
+    std::array<uint8_t, PAGE_BYTES> shownPage{}; // the page the section shows sharp
+    bool sharpShown = false;
     CrtConverter crt;
-    std::vector<uint32_t> crtPixels;
     uint32_t crtGeneration = 0;
     bool crtValid = false;
     FrameStats stats;
@@ -206,24 +214,12 @@ void Win32Platform::closeWindow() {
     window = nullptr;
 }
 
-// The page through the colour registers as an 8-bit DIB, stretched into the host's rectangle;
+// The picture converted at the host's rectangle's size into the section and copied one to one;
 // the rest of the window black.
 void Win32Platform::present(HDC dc) {
     RECT client;
     GetClientRect(window, &client);
     PictureRect r = pictureRectIn(client.right, client.bottom, choices.scaling);
-    struct {
-        BITMAPINFOHEADER header;
-        RGBQUAD colours[256];
-    } bitmap{};
-    bitmap.header = topDownBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, 8);
-    bitmap.header.biClrUsed = 256;
-    std::array<uint8_t, 768> rgb;
-    dac.snapshot(rgb);
-    for (int i = 0; i < 256; ++i)
-        bitmap.colours[i] = {widenComponent(rgb[size_t(i) * 3 + 2]),
-                             widenComponent(rgb[size_t(i) * 3 + 1]),
-                             widenComponent(rgb[size_t(i) * 3]), 0};
     HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     RECT bands[4] = {{0, 0, client.right, r.y},
                      {0, r.y + r.h, client.right, client.bottom},
@@ -232,14 +228,36 @@ void Win32Platform::present(HDC dc) {
     for (const RECT& band : bands)
         if (band.right > band.left && band.bottom > band.top) FillRect(dc, &band, black);
     if (r.w <= 0 || r.h <= 0) return;
-    if (choices.look == LOOK_CRT) {
-        presentLook(dc, r, rgb);
-    } else {
-        SetStretchBltMode(dc, COLORONCOLOR);
-        StretchDIBits(dc, r.x, r.y, r.w, r.h, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, display.data(),
-                      reinterpret_cast<BITMAPINFO*>(&bitmap), DIB_RGB_COLORS, SRCCOPY);
-    }
+    std::array<uint8_t, 768> rgb;
+    dac.snapshot(rgb);
+    bool fresh = false;
+    if (!section.fit(dc, r.w, r.h, fresh)) return;
+    if (choices.look == LOOK_CRT)
+        presentLook(r.w, r.h, rgb);
+    else
+        presentSharp(r.w, r.h, rgb, fresh);
+    section.copyTo(dc, r.x, r.y);
     drawNote(dc, r);
+}
+
+// The sharp picture: the lookup follows the registers, and while the section still holds the
+// last sharp page at the same size only the rows the game changed are converted again.
+void Win32Platform::presentSharp(int width, int height, const std::array<uint8_t, 768>& rgb,
+                                 bool fresh) {
+    bool rebuilt = !lookupValid || lookupGeneration != dac.generation();
+    if (rebuilt) {
+        lookupGeneration = dac.generation();
+        lookup.build(rgb, PixelLayout{});
+        lookupValid = true;
+    }
+    PictureRect all{0, 0, width, height};
+    if (!fresh && !rebuilt && sharpShown)
+        converter.convertChanged(display.data(), shownPage.data(), lookup, section.pixels(),
+                                 section.pitch(), all);
+    else
+        converter.convert(display.data(), lookup, section.pixels(), section.pitch(), all);
+    shownPage = display;
+    sharpShown = true;
 }
 
 // The note up, in pixels as large as the picture's, four of them in from its top left corner,
@@ -280,19 +298,16 @@ void Win32Platform::post(const std::string& text) {
     InvalidateRect(window, nullptr, FALSE);
 }
 
-// The CRT look at the rectangle's size as a 32-bit DIB, whose B, G, R, x bytes are the host's
-// default pixel layout, copied one to one.
-void Win32Platform::presentLook(HDC dc, const PictureRect& r, const std::array<uint8_t, 768>& rgb) {
+// The CRT look at the rectangle's size; the section's B, G, R, x bytes are the host's default
+// pixel layout.
+void Win32Platform::presentLook(int width, int height, const std::array<uint8_t, 768>& rgb) {
     if (!crtValid || crtGeneration != dac.generation()) {
         crtGeneration = dac.generation();
         crt.build(rgb, PixelLayout{});
         crtValid = true;
     }
-    crtPixels.resize(size_t(r.w) * size_t(r.h));
-    crt.convert(display.data(), reinterpret_cast<uint8_t*>(crtPixels.data()), r.w * 4, r.w, r.h);
-    BITMAPINFO bitmap{topDownBitmap(r.w, r.h, 32), {}};
-    SetDIBitsToDevice(dc, r.x, r.y, DWORD(r.w), DWORD(r.h), 0, 0, 0, UINT(r.h), crtPixels.data(),
-                      &bitmap, DIB_RGB_COLORS);
+    crt.convert(display.data(), section.pixels(), section.pitch(), width, height);
+    sharpShown = false;
 }
 
 void Win32Platform::presentNow() {
