@@ -1,4 +1,4 @@
-// random_source.h -- the uniform random source both backends use: singles in [0, 1)
+// random_source.h -- the uniform random source every platform uses: singles in [0, 1)
 #pragma once
 
 #include <cstdint>

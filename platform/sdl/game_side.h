@@ -14,8 +14,7 @@
 #include "host/pacing.h"
 #include "host/pause_gate.h"
 #include "host/retrace_clock.h"
-#include "platform/platform.h"
-#include "platform/random_source.h"
+#include "platform/live_platform.h"
 #include "platform/sdl/frame_mailbox.h"
 
 // Where frames go through the window surface, whose present never waits for the display, the
@@ -31,15 +30,11 @@ struct WindowService {
     virtual void whileHeld() = 0;
 };
 
-struct SdlPlatform : Platform {
+struct SdlPlatform : LivePlatform {
     explicit SdlPlatform(TickPeriod gamePeriod) : retrace(steady, gamePeriod) {}
-    uint8_t* displayMemory() override { return display.data(); }
     void waitRetrace() override;
     void setVideoMode(VideoMode mode) override;
     float timeOfDay() override;
-    void seedRandom(float seed) override { random.seed(randomSeedFor(seed)); }
-    uint64_t randomSeedFor(float seed) const override { return std::bit_cast<uint32_t>(seed); }
-    float randomUnit() override { return random.next(); }
     void displayWritten() override;
 
     // Game thread: hands display memory and colour registers to the presenter together.
@@ -50,11 +45,9 @@ struct SdlPlatform : Platform {
     // The gate passed: at once while open; shut, a quit or a failed window still gets out.
     void passGate();
 
-    std::array<uint8_t, PAGE_BYTES> display{};
     SteadyTimeSource steady;
     RetraceClock retrace;
     CopyFirstRetrace order{retrace};
-    RandomSource random;
     bool unpaced = false;
     const std::atomic<uint8_t>* heldKeys = nullptr; // WindowSetup::heldKeys
     WindowService* service = nullptr;               // null: the presenter has its own thread

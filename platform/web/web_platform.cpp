@@ -11,8 +11,7 @@
 #include "host/game_speed.h"
 #include "host/key_translator.h"
 #include "host/retrace_clock.h"
-#include "platform/platform.h"
-#include "platform/random_source.h"
+#include "platform/live_platform.h"
 #include "platform/web/canvas.h"
 #include "platform/web/gamepads.h"
 #include "platform/web/key_codes.h"
@@ -30,14 +29,10 @@ enum TouchControl : int { TOUCH_UP, TOUCH_DOWN, TOUCH_LEFT, TOUCH_RIGHT, TOUCH_F
 constexpr int TOUCH_KEY_COUNT = TOUCH_PAUSE;
 static_assert(int(TOUCH_UP) == int(ACTION_UP) && int(TOUCH_FIRE) == int(ACTION_FIRE));
 
-struct WebPlatform : Platform {
-    uint8_t* displayMemory() override { return display.data(); }
+struct WebPlatform : LivePlatform {
     void waitRetrace() override;
     void setVideoMode(VideoMode mode) override;
     float timeOfDay() override { return float(pageTimeOfDay()); }
-    void seedRandom(float seed) override { random.seed(randomSeedFor(seed)); }
-    uint64_t randomSeedFor(float seed) const override { return __builtin_bit_cast(uint32_t, seed); }
-    float randomUnit() override { return random.next(); }
     void displayWritten() override;
 
     void deliver(const KeyBytes& b);
@@ -49,8 +44,6 @@ struct WebPlatform : Platform {
     void present();
     void presentLook();
 
-    std::array<uint8_t, PAGE_BYTES> display{};
-    RandomSource random;
     PageTimeSource clock;
     // The grid starts at the first wait, when the game shows its first frame.
     std::optional<RetraceClock> retrace;

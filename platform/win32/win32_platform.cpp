@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -19,9 +18,8 @@
 #include "host/retrace_clock.h"
 #include "host/scaled_picture.h"
 #include "host/time_of_day.h"
-#include "platform/platform.h"
+#include "platform/live_platform.h"
 #include "platform/quit_signal.h"
-#include "platform/random_source.h"
 #include "platform/win32/win32_bitmap.h"
 #include "platform/win32/win32_dpi.h"
 #include "platform/win32/win32_keys.h"
@@ -68,7 +66,7 @@ struct X87Watch {
     }
 };
 
-struct Win32Platform : Platform {
+struct Win32Platform : LivePlatform {
     Win32Platform(const char* program, const WindowSetup& setup)
         : prog(program), options(setup), time(pumpMessages, this),
           plan(planWin32Pacing(setup.settings.pacing, desktop, setup.settings.speed)),
@@ -78,13 +76,9 @@ struct Win32Platform : Platform {
         choices = setup.settings.window;
     }
 
-    uint8_t* displayMemory() override { return display.data(); }
     void waitRetrace() override;
     void setVideoMode(VideoMode mode) override;
     float timeOfDay() override;
-    void seedRandom(float seed) override { random.seed(randomSeedFor(seed)); }
-    uint64_t randomSeedFor(float seed) const override { return std::bit_cast<uint32_t>(seed); }
-    float randomUnit() override { return random.next(); }
 
     static void pumpMessages(void* self) { static_cast<Win32Platform*>(self)->pump(); }
     void pump();
@@ -120,12 +114,10 @@ struct Win32Platform : Platform {
     Win32Desktop desktop = readDesktop();
     PacingPlan plan;
     RetraceClock retrace;
-    RandomSource random;
     KeyTranslator keys;
     PadTranslator pads;
     XInputPads xinput;
     KeyByteQueue keyBytes;
-    std::array<uint8_t, PAGE_BYTES> display{};
     WindowChoices choices;
     HWND window = nullptr;
     int dpi = POINTS_DPI; // the density of the window's monitor
