@@ -5,7 +5,7 @@
 # The -posix compilers: the -win32 flavour, which installing g++-mingw-w64-x86-64 makes the
 # default, has no std::thread or std::mutex. Everything links statically, so the .exe files need
 # no DLL beside them. Programs the build runs (zarko-assets, the test discovery) and the tests run
-# under wine, in a prefix of the build's own (made on first use, a few seconds), quietly, and
+# under wine, in a prefix of the build's own (made when the build is configured), quietly, and
 # without the .NET and HTML engines a new prefix would otherwise offer to install.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)

@@ -93,7 +93,8 @@ for t in "${targets[@]}"; do
   fi
   start=$SECONDS
   if ! build "$t" >"$work/$t.log" 2>&1; then
-    echo "$t build failed (see $work/$t.log)"
+    echo "$t build failed (see $work/$t.log); its last lines:"
+    tail -n 25 "$work/$t.log" | sed 's/^/  /'
     failed=1
     continue
   fi
