@@ -99,7 +99,7 @@ class ActorBodies {
 };
 
 // Whether a non-zero pixel of the image at (x, y) lies on the surface over a tile's pixel. Only
-// the tiles near the sprite are looked at.
+// the tiles near the sprite are looked at, row by row, each row's in column order.
 bool touchesScenery(const MainLayerTiles& scenery, int16_t x, int16_t y, SpriteImage sprite) {
     using Tiles = MainLayerTiles;
     SpriteExtent e = spriteExtent(sprite);
@@ -111,13 +111,36 @@ bool touchesScenery(const MainLayerTiles& scenery, int16_t x, int16_t y, SpriteI
     int rowTo = std::min((y + e.height - 1) >> 4, Tiles::ROWS - 1);
     int colFrom = std::max(((x - scenery.widest + fine) >> 4) + 1, Tiles::FIRST_COLUMN);
     int colTo = std::min((x + e.width - 1 + fine) >> 4, Tiles::LAST_COLUMN);
+    if (colFrom > colTo) return false;
+    // The columns' bits of present: from colFrom to colTo (at most 25 of the 32).
+    const uint32_t columns = ((uint32_t(2) << (colTo - Tiles::FIRST_COLUMN)) - 1) &
+                             ~((uint32_t(1) << (colFrom - Tiles::FIRST_COLUMN)) - 1);
     for (int row = rowFrom; row <= rowTo; ++row)
-        for (int j = colFrom; j <= colTo; ++j)
-            if ((scenery.present[row] >> (j - Tiles::FIRST_COLUMN) & 1) &&
-                collideSpritesOnSurface(x, y, sprite, int16_t(16 * j - fine), int16_t(16 * row),
-                                        scenery.image[row][j - Tiles::FIRST_COLUMN]) != 0)
+        for (uint32_t bits = scenery.present[row] & columns; bits != 0; bits &= bits - 1) {
+            int k = __builtin_ctz(bits);
+            if (collideSpritesOnSurface(x, y, sprite,
+                                        int16_t(16 * (k + Tiles::FIRST_COLUMN) - fine),
+                                        int16_t(16 * row), scenery.image[row][k]) != 0)
                 return true;
+        }
     return false;
+}
+
+// The bullets among the shots, a bit at 16 row + slot each, so that the lowest bit first is the
+// phase's order: rows 0 to 2, each from slot 0. Taken without a branch per slot, as most slots
+// are free.
+uint64_t bulletsOf(const ShotTable& shotTable) {
+    uint64_t bits = 0;
+    for (long row = 0; row <= 2; ++row)
+        for (long slot = 0; slot <= 10; ++slot) {
+            const Shot& s = shotTable(slot, row);
+            bits |= uint64_t((s.active != 0) & (s.kind == SHOT_BULLET)) << (16 * row + slot);
+        }
+    return bits;
+}
+
+Shot& shotOf(ShotTable& shotTable, int bit) {
+    return shotTable(bit & 15, bit >> 4);
 }
 } // namespace
 
@@ -135,12 +158,10 @@ void runCollisions(const MainLayerTiles& scenery, const ImageTable& enemyData,
     ship.hitFlag = touchesScenery(scenery, shipBody.x, shipBody.y, shipShape) ? 1 : 0;
 
     // Shots against scenery.
-    for (long row = 0; row <= 2; ++row)
-        for (long slot = 0; slot <= 10; ++slot) {
-            Shot& s = shotTable(slot, row);
-            if (s.active == 0 || s.kind != SHOT_BULLET) continue;
-            if (touchesScenery(scenery, px(s.posX), px(s.posY), shotShape)) turnToSpark(s);
-        }
+    for (uint64_t b = bulletsOf(shotTable); b != 0; b &= b - 1) {
+        Shot& s = shotOf(shotTable, __builtin_ctzll(b));
+        if (touchesScenery(scenery, px(s.posX), px(s.posY), shotShape)) turnToSpark(s);
+    }
 
     // Ship against actors: only the actor changes.
     ActorBodies targets(actorTable, enemyData, enemyStarts);
@@ -149,19 +170,17 @@ void runCollisions(const MainLayerTiles& scenery, const ImageTable& enemyData,
 
     // Shots against actors. The kind is checked once: a shot that became a spark goes on
     // through the remaining actors at its new place, 4 pixels higher for every further hit.
-    for (long row = 0; row <= 2; ++row)
-        for (long slot = 0; slot <= 10; ++slot) {
-            Shot& s = shotTable(slot, row);
-            if (s.active == 0 || s.kind != SHOT_BULLET) continue;
-            Body shot{px(s.posX), px(s.posY), shotShape, shotExtent};
-            for (long a : targets)
-                if (touch(shot, targets.of(a))) {
-                    targets.replace(a);
-                    turnToSpark(s);
-                    shot.x = px(s.posX);
-                    shot.y = px(s.posY);
-                }
-        }
+    for (uint64_t b = bulletsOf(shotTable); b != 0; b &= b - 1) {
+        Shot& s = shotOf(shotTable, __builtin_ctzll(b));
+        Body shot{px(s.posX), px(s.posY), shotShape, shotExtent};
+        for (long a : targets)
+            if (touch(shot, targets.of(a))) {
+                targets.replace(a);
+                turnToSpark(s);
+                shot.x = px(s.posX);
+                shot.y = px(s.posY);
+            }
+    }
 
     // Missiles against actors, in flight or already in their impact animation; the shape is
     // taken when the first actor is met, and again after a hit starts the impact.
