@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "app/version.h"
@@ -55,6 +56,21 @@ bool stdoutWritten(const char* prog) {
 }
 
 namespace {
+// CLI11 shows an option of several values as "--icon SIZE OUT x 2"; the type names here name
+// each value already, so the count goes.
+class ValuesNamedFormatter : public CLI::Formatter {
+  public:
+    std::string make_option_opts(const CLI::Option* opt) const override {
+        std::string opts = CLI::Formatter::make_option_opts(opt);
+        std::string named = " " + opt->get_type_name(),
+                    count = " x " + std::to_string(opt->get_expected());
+        if (opt->get_expected_min() > 1 &&
+            opts.compare(0, named.size() + count.size(), named + count) == 0)
+            opts.erase(named.size(), count.size());
+        return opts;
+    }
+};
+
 // CLI11 says an option given without its value as "--frames: 1 required N:1 to 9 missing", one
 // given twice as "--speed: At Most 1 required but received 2" and a wrong count of values as
 // "--icon: At least 2 required but received 1"; the player reads "--frames: needs a value (N: 1
@@ -96,6 +112,7 @@ std::optional<int> parseCommandLine(CLI::App& app, const char* prog, int argc, c
     app.set_help_flag("-h,--help", "print this help and end");
     // On Windows CLI11 would read "/name" as an option: a path is a path on every system.
     app.allow_windows_style_options(false);
+    app.formatter(std::make_shared<ValuesNamedFormatter>());
     try {
         app.parse(argc, argv);
         return std::nullopt;
