@@ -11,8 +11,9 @@ namespace {
 // of the other kind, or none (a data file, a picture), is refused at its first line.
 bool isKind(const DemoReader& reader, DemoKind kind, DemoError& error) {
     if (kind == DemoKind::Demo && !reader.hasHeader())
+        // zarko and the page read no key scripts: the line names the program that does.
         error = {1, "not a demo (a demo begins with a \"zarko-demo\" line; a key script is "
-                    "played with --keys)"};
+                    "played with zarko-sim --keys)"};
     else if (kind == DemoKind::KeyScript && reader.hasHeader())
         error = {1, "a demo, not a key script: play it with --play"};
     else

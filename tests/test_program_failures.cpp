@@ -331,7 +331,7 @@ TEST_F(ProgramFailures, ZarkoSimEndsEveryBadRunWithOneLineAndLeavesTheFolderAsIt
          {},
          1,
          "zarko-sim: binary:1: not a demo (a demo begins with a \"zarko-demo\" line; a key "
-         "script is played with --keys)\n"},
+         "script is played with zarko-sim --keys)\n"},
         {"--keys a binary file",
          sim({"--data", "data", "--keys", "binary"}),
          {},
