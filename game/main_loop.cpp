@@ -2,6 +2,7 @@
 #include "game/main_loop.h"
 
 #include <cmath>
+#include <optional>
 
 #include "display/page.h"
 #include "game/actors.h"
@@ -42,6 +43,10 @@ void runGame() {
     mainLoop = {};
     installKeyboard();
     StatusLine statusLine;
+    // The main layer's tiles stay those of one map column until the layer scrolls into the next:
+    // its cells and the tile bank never change in play, so only the fine offset moves meanwhile.
+    std::optional<MainLayerTiles> mainTiles;
+    int16_t tilesColumn = 0;
     for (;;) {
         fillPage(page, 0);
         scrollStep(level);
@@ -50,10 +55,15 @@ void runGame() {
         updateActors(actors);
         updateShots(shots);
         updateMissiles(missiles, actors, sinTable, cosTable);
-        const MainLayerTiles mainTiles(levelMap, level, tileBank, tileIndex);
-        runCollisions(mainTiles, enemyBank, enemyIndex, shipBank, shipIndex, player, shots,
+        if (mainTiles && tilesColumn == level.mainColumn) {
+            mainTiles->fine = level.mainFine;
+        } else {
+            mainTiles.emplace(levelMap, level, tileBank, tileIndex);
+            tilesColumn = level.mainColumn;
+        }
+        runCollisions(*mainTiles, enemyBank, enemyIndex, shipBank, shipIndex, player, shots,
                       missiles, actors);
-        drawBackLayers(sceneryMap, level, mainTiles);
+        drawBackLayers(sceneryMap, level, *mainTiles);
         drawActors(page, actors, enemyBank, enemyIndex, explosionBank, explosionIndex);
         drawPlayerObjects(player, shots, missiles);
         updateOptions(options, player, sinTable, cosTable);
