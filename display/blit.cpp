@@ -332,6 +332,55 @@ template <class Rule> void blit(uint8_t* dest, int16_t x, int16_t y, SpriteImage
     walkRows(src, dst, c.width, c.height, op);
 }
 
+// Every row of the image lies on the surface and in its bank: the rows need no clipping.
+bool whollyShown(const spriteclip::ImageView& v, int x, int y) {
+    return v.width > 0 && v.height > 0 && x >= 0 && y >= 0 && x + v.width <= SCREEN_WIDTH &&
+           y + v.height <= SCREEN_HEIGHT &&
+           spriteclip::HEADER_BYTES + std::ptrdiff_t(v.width) * v.height <= v.size;
+}
+
+// Out of line, so that the batches keep only their usual case inline.
+template <class Rule>
+__attribute__((noinline)) void blitOne(uint8_t* dest, int16_t x, int16_t y, SpriteImage image,
+                                       Rule rule) {
+    blit(dest, x, y, image, rule);
+}
+
+template <class Rule>
+using BatchFn = void (*)(uint8_t* dest, std::span<const PlacedSprite> sprites, Rule rule);
+
+template <class Rule>
+void eachBlit(uint8_t* dest, std::span<const PlacedSprite> sprites, Rule rule) {
+    for (const PlacedSprite& p : sprites) blit(dest, p.x, p.y, p.image, rule);
+}
+
+#if defined(ZARKO_WIDE_PIXELS)
+// What blit does on the wide path for a sprite wholly shown, with its rows inline.
+template <class Rule>
+ZARKO_WIDE_TARGET __attribute__((flatten)) void
+wideBatch(uint8_t* dest, std::span<const PlacedSprite> sprites, Rule rule) {
+    for (const PlacedSprite& p : sprites) {
+        const spriteclip::ImageView v = spriteclip::viewImage(p.image);
+        if (whollyShown(v, p.x, p.y))
+            wideRows(v.bytes + spriteclip::HEADER_BYTES, v.width,
+                     dest + std::ptrdiff_t(p.y) * SCREEN_WIDTH + p.x, v.width, v.height, 0, 0,
+                     rule);
+        else
+            blitOne(dest, p.x, p.y, p.image, rule);
+    }
+}
+#endif
+
+template <class Rule> BatchFn<Rule> chosenBatch = &eachBlit<Rule>;
+
+template <class Rule> void chooseBatch(PixelPath path) {
+#if defined(ZARKO_WIDE_PIXELS)
+    chosenBatch<Rule> = path == PixelPath::Wide ? &wideBatch<Rule> : &eachBlit<Rule>;
+#else
+    (void)path;
+#endif
+}
+
 } // namespace
 
 std::vector<PixelPath> availablePixelPaths() {
@@ -361,6 +410,9 @@ void usePixelPath(PixelPath path) {
     chooseRows<Translucent>(path);
     chooseRows<Silhouette>(path);
     chooseRows<Brightness>(path);
+    chooseBatch<Opaque>(path);
+    chooseBatch<Transparent>(path);
+    chooseBatch<Translucent>(path);
 }
 
 PixelPath currentPixelPath() {
@@ -401,4 +453,16 @@ void drawSpriteSilhouette(uint8_t* dest, int16_t x, int16_t y, SpriteImage image
 
 void drawSpriteBrightness(uint8_t* dest, int16_t x, int16_t y, SpriteImage image, int16_t delta) {
     blit(dest, x, y, image, Brightness{int8_t(uint8_t(delta))});
+}
+
+void drawSpritesOpaque(uint8_t* dest, std::span<const PlacedSprite> sprites) {
+    chosenBatch<Opaque>(dest, sprites, Opaque{});
+}
+
+void drawSpritesTransparent(uint8_t* dest, std::span<const PlacedSprite> sprites) {
+    chosenBatch<Transparent>(dest, sprites, Transparent{});
+}
+
+void drawSpritesTranslucent(uint8_t* dest, std::span<const PlacedSprite> sprites) {
+    chosenBatch<Translucent>(dest, sprites, Translucent{});
 }

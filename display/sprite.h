@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <vector>
 
 struct SpriteImage {
@@ -41,6 +42,17 @@ void drawSpriteTranslucent(uint8_t* dest, int16_t x, int16_t y, SpriteImage imag
 void drawSpriteSilhouette(uint8_t* dest, int16_t x, int16_t y, SpriteImage image, int16_t colour);
 // d <- s + (signed low 8 bits of delta), clamped to the band of s.
 void drawSpriteBrightness(uint8_t* dest, int16_t x, int16_t y, SpriteImage image, int16_t delta);
+
+// A sprite and where to draw it, for the calls that draw many in one mode.
+struct PlacedSprite {
+    SpriteImage image;
+    int16_t x, y;
+};
+// The same pixels as the mode's blitter called for each sprite in turn: one call for a layer's
+// tiles, so that the path is chosen once and the sprites wholly on the surface skip the clipping.
+void drawSpritesOpaque(uint8_t* dest, std::span<const PlacedSprite> sprites);
+void drawSpritesTransparent(uint8_t* dest, std::span<const PlacedSprite> sprites);
+void drawSpritesTranslucent(uint8_t* dest, std::span<const PlacedSprite> sprites);
 
 // The code the blitters run. The wide path (AVX-512BW and VL, x86-64 only) takes every visible row
 // in one masked step of up to 64 pixels; the AVX2 path (x86-64 only) in 16- or 32-byte steps; the

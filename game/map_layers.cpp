@@ -2,6 +2,7 @@
 #include "game/map_layers.h"
 
 #include <algorithm>
+#include <span>
 
 #include "display/image_bank.h"
 #include "display/page.h"
@@ -15,28 +16,41 @@ int16_t anchorY(long row) {
     return int16_t(16 * row);
 }
 
+// A layer's tiles in drawing order, drawn by one call. A bad cell or tile fails as it is read,
+// before any tile is drawn, and the frame is never shown.
+struct TileList {
+    PlacedSprite tiles[11 * (LAST_SCREEN_COLUMN + 5)];
+    std::size_t count = 0;
+
+    void add(SpriteImage image, int16_t x, int16_t y) { tiles[count++] = {image, x, y}; }
+    std::span<const PlacedSprite> all() const { return {tiles, count}; }
+};
+
 void drawFar(const SceneryMap& sceneryCells, const Level& levelState) {
+    TileList list;
     forEachTile(
         sceneryCells, firstScreenColumn(levelState.farColumn), levelState.farFine,
         [&](int j) { return long(levelState.farColumn) + j; }, CellByte::Low,
-        [](PlacedTile p) {
-            drawSpriteOpaque(page, p.x, p.y, bankImage(tileBank, tileIndex, p.tile));
-        });
+        [&](PlacedTile p) { list.add(bankImage(tileBank, tileIndex, p.tile), p.x, p.y); });
+    drawSpritesOpaque(page, list.all());
 }
 
 // In the order forEachTile visits them; a tile without pixels draws nothing.
 void drawMain(const MainLayerTiles& tiles) {
+    TileList list;
     for (int row = 0; row < MainLayerTiles::ROWS; ++row)
         for (uint32_t bits = tiles.present[row]; bits != 0; bits &= bits - 1) {
             int k = __builtin_ctz(bits);
-            drawSpriteTransparent(page,
-                                  int16_t(16 * (k + MainLayerTiles::FIRST_COLUMN) - tiles.fine),
-                                  int16_t(16 * row), tiles.image[row][k]);
+            list.add(tiles.image[row][k],
+                     int16_t(16 * (k + MainLayerTiles::FIRST_COLUMN) - tiles.fine),
+                     int16_t(16 * row));
         }
+    drawSpritesTransparent(page, list.all());
 }
 
 // The near layer repeats every 145 columns: a column past 144 comes round to the start.
 void drawNear(const SceneryMap& sceneryCells, const Level& levelState) {
+    TileList list;
     forEachTile(
         sceneryCells, firstScreenColumn(levelState.nearColumn), levelState.nearFine,
         [&](int j) {
@@ -44,9 +58,8 @@ void drawNear(const SceneryMap& sceneryCells, const Level& levelState) {
             return c > SceneryMap::hi1 ? c - SCENERY_COLUMNS : c;
         },
         CellByte::High,
-        [](PlacedTile p) {
-            drawSpriteTranslucent(page, p.x, p.y, bankImage(tileBank, tileIndex, p.tile));
-        });
+        [&](PlacedTile p) { list.add(bankImage(tileBank, tileIndex, p.tile), p.x, p.y); });
+    drawSpritesTranslucent(page, list.all());
 }
 
 // The lowest slot whose active is not -1, or -1 when all 51 are in use.

@@ -1,6 +1,9 @@
 // test_blit.cpp -- the five blitters: the per-pixel reference, the rules, clipping, bad banks
 #include <algorithm>
+#include <deque>
 #include <gtest/gtest.h>
+#include <span>
+#include <utility>
 
 #include "sprite_fixtures.h"
 
@@ -64,6 +67,47 @@ TEST(Blit, EveryModeMatchesThePerPixelReference) {
                 expected = before;
                 draw(m, surface.bytes(), x, y, image.image(), arg);
                 refBlit(m, expected.data(), x, y, image.image(), arg);
+                ASSERT_EQ(std::memcmp(surface.bytes(), expected.data(), PAGE_BYTES), 0);
+            }
+        }
+    });
+}
+
+// A batch draws what its mode's blitter draws for each sprite in turn: overlapping sprites in
+// order, most wholly on the surface, some across its edges or past the end of their bank.
+TEST(Blit, BatchesMatchThePerPixelReference) {
+    using Batch = void (*)(uint8_t*, std::span<const PlacedSprite>);
+    const std::pair<Mode, Batch> batches[] = {{Mode::Opaque, &drawSpritesOpaque},
+                                              {Mode::Transparent, &drawSpritesTransparent},
+                                              {Mode::Translucent, &drawSpritesTranslucent}};
+    onEveryPixelPath([&] {
+        std::mt19937 rng(77);
+        std::vector<uint8_t> expected(PAGE_BYTES);
+        for (int round = 0; round < 60; ++round) {
+            std::deque<Guarded> images; // Guarded stays where it is made
+            std::vector<PlacedSprite> sprites;
+            for (int n = 0; n < 12; ++n) {
+                int w = int(rng() % 70), h = int(rng() % 40) - 2;
+                auto bytes = makeImage(
+                    w, h, randomPixels(rng, std::size_t(w) * std::max(h, 0), int(rng() % 1001)));
+                if (rng() % 6 == 0) bytes.resize(rng() % (bytes.size() + 1));
+                images.emplace_back(bytes, n % 2 == 0);
+                const bool inside = rng() % 4 != 0;
+                sprites.push_back(
+                    {images.back().image(),
+                     inside ? int16_t(rng() % std::max(1, SCREEN_WIDTH - w + 1))
+                            : randomPosition(rng, w, SCREEN_WIDTH),
+                     inside ? int16_t(rng() % std::max(1, SCREEN_HEIGHT - std::max(h, 0) + 1))
+                            : randomPosition(rng, h, SCREEN_HEIGHT)});
+            }
+            Guarded surface(PAGE_BYTES, round % 2 == 0);
+            for (const auto& [mode, batch] : batches) {
+                SCOPED_TRACE(testing::Message() << "mode " << int(mode) << " round " << round);
+                for (std::size_t i = 0; i < PAGE_BYTES; ++i) expected[i] = uint8_t(rng());
+                std::copy(expected.begin(), expected.end(), surface.bytes());
+                batch(surface.bytes(), sprites);
+                for (const PlacedSprite& p : sprites)
+                    refBlit(mode, expected.data(), p.x, p.y, p.image, 0);
                 ASSERT_EQ(std::memcmp(surface.bytes(), expected.data(), PAGE_BYTES), 0);
             }
         }
