@@ -157,22 +157,34 @@ void runCollisions(const MainLayerTiles& scenery, const ImageTable& enemyData,
     const Body shipBody{px(ship.posX), px(ship.posY), shipShape, spriteExtent(shipShape)};
     ship.hitFlag = touchesScenery(scenery, shipBody.x, shipBody.y, shipShape) ? 1 : 0;
 
-    // Shots against scenery.
-    for (uint64_t b = bulletsOf(shotTable); b != 0; b &= b - 1) {
-        Shot& s = shotOf(shotTable, __builtin_ctzll(b));
-        if (touchesScenery(scenery, px(s.posX), px(s.posY), shotShape)) turnToSpark(s);
+    // Shots against scenery. A bullet's rounded place is kept for its tests against the actors.
+    uint64_t bullets = bulletsOf(shotTable);
+    int16_t bulletX[64], bulletY[64]; // read where bullets has a bit
+    for (uint64_t b = bullets; b != 0; b &= b - 1) {
+        const int k = __builtin_ctzll(b);
+        Shot& s = shotOf(shotTable, k);
+        bulletX[k] = px(s.posX);
+        bulletY[k] = px(s.posY);
+        if (touchesScenery(scenery, bulletX[k], bulletY[k], shotShape)) {
+            turnToSpark(s);
+            bullets &= ~(uint64_t(1) << k);
+        }
     }
 
-    // Ship against actors: only the actor changes.
+    // Without actors nothing below tests or changes anything.
     ActorBodies targets(actorTable, enemyData, enemyStarts);
+    if (targets.begin() == targets.end()) return;
+
+    // Ship against actors: only the actor changes.
     for (long a : targets)
         if (touch(shipBody, targets.of(a))) targets.replace(a);
 
     // Shots against actors. The kind is checked once: a shot that became a spark goes on
     // through the remaining actors at its new place, 4 pixels higher for every further hit.
-    for (uint64_t b = bulletsOf(shotTable); b != 0; b &= b - 1) {
-        Shot& s = shotOf(shotTable, __builtin_ctzll(b));
-        Body shot{px(s.posX), px(s.posY), shotShape, shotExtent};
+    for (uint64_t b = bullets; b != 0; b &= b - 1) {
+        const int k = __builtin_ctzll(b);
+        Shot& s = shotOf(shotTable, k);
+        Body shot{bulletX[k], bulletY[k], shotShape, shotExtent};
         for (long a : targets)
             if (touch(shot, targets.of(a))) {
                 targets.replace(a);
@@ -184,9 +196,10 @@ void runCollisions(const MainLayerTiles& scenery, const ImageTable& enemyData,
 
     // Missiles against actors, in flight or already in their impact animation; the shape is
     // taken when the first actor is met, and again after a hit starts the impact.
-    for (long m = 0; m <= 10; ++m) {
-        Missile& missile = missileTable[m];
-        if (missile.active == 0) continue;
+    uint32_t flying = 0;
+    for (long m = 0; m <= 10; ++m) flying |= uint32_t(missileTable[m].active != 0) << m;
+    for (; flying != 0; flying &= flying - 1) {
+        Missile& missile = missileTable[__builtin_ctz(flying)];
         Body body{};
         bool known = false;
         for (long a : targets) {

@@ -80,6 +80,8 @@ TEST_F(CollisionTest, ShotIntoTerrainBecomesAStillSparkFourPixelsUp) {
     player.posX = 200;
     Shot& hit = shotAt(0, 0, 45.5f, 40.4f);  // rounds to (46, 40); 4 columns reach x 49
     Shot& miss = shotAt(1, 0, 43.4f, 40.0f); // rounds to 43: ends at x 46
+    // Over the shot and its spark (x 47..52), but a spark is not tested against the actors.
+    const Actor& over = enemyAt(4, 47, 36);
     run();
     EXPECT_EQ(hit.kind, SHOT_SPARK);
     EXPECT_EQ(hit.posX, 46.0f);
@@ -88,6 +90,7 @@ TEST_F(CollisionTest, ShotIntoTerrainBecomesAStillSparkFourPixelsUp) {
     EXPECT_EQ(hit.firstImage, 24);
     EXPECT_EQ(hit.active, -1);
     EXPECT_EQ(miss.kind, SHOT_BULLET);
+    EXPECT_EQ(over.kind, ACTOR_ENEMY);
 }
 
 TEST_F(CollisionTest, ASparkGoesOnThroughTheFollowingActorsAtItsNewPlace) {
