@@ -47,6 +47,7 @@ void runGame() {
     // its cells and the tile bank never change in play, so only the fine offset moves meanwhile.
     std::optional<MainLayerTiles> mainTiles;
     int16_t tilesColumn = 0;
+    KeptSceneryTiles farTiles, nearTiles;
     for (;;) {
         fillPage(page, 0);
         scrollStep(level);
@@ -63,11 +64,11 @@ void runGame() {
         }
         runCollisions(*mainTiles, enemyBank, enemyIndex, shipBank, shipIndex, player, shots,
                       missiles, actors);
-        drawBackLayers(sceneryMap, level, *mainTiles);
+        drawBackLayers(sceneryMap, level, *mainTiles, farTiles);
         drawActors(page, actors, enemyBank, enemyIndex, explosionBank, explosionIndex);
         drawPlayerObjects(player, shots, missiles);
         updateOptions(options, player, sinTable, cosTable);
-        drawMapLayers(levelMap, sceneryMap, level, -1);
+        drawNearLayer(sceneryMap, level, nearTiles);
         countFrame();
         statusLine.draw(page, statusLineText(mainLoop.fpsShown));
         waitRetrace();

@@ -16,23 +16,32 @@ int16_t anchorY(long row) {
     return int16_t(16 * row);
 }
 
-// A layer's tiles in drawing order, drawn by one call. A bad cell or tile fails as it is read,
-// before any tile is drawn, and the frame is never shown.
-struct TileList {
-    PlacedSprite tiles[11 * (LAST_SCREEN_COLUMN + 5)];
-    std::size_t count = 0;
-
-    void add(SpriteImage image, int16_t x, int16_t y) { tiles[count++] = {image, x, y}; }
-    std::span<const PlacedSprite> all() const { return {tiles, count}; }
-};
-
-void drawFar(const SceneryMap& sceneryCells, const Level& levelState) {
-    TileList list;
+// Reads a far or near layer's tiles again when the layer is in another map column than when they
+// were read, and otherwise moves them by the change of its fine offset. A bad cell or tile fails
+// as it is read, before any tile is drawn, and the frame is never shown.
+template <class Column>
+void keepTiles(KeptSceneryTiles& kept, const SceneryMap& sceneryCells, int16_t layerColumn,
+               int16_t fine, Column column, CellByte byte) {
+    if (kept.read && kept.column == layerColumn) {
+        if (kept.fine != fine) kept.list.shift(kept.fine - fine);
+        kept.fine = fine;
+        return;
+    }
+    kept.read = false;
+    kept.list.count = 0;
     forEachTile(
-        sceneryCells, firstScreenColumn(levelState.farColumn), levelState.farFine,
-        [&](int j) { return long(levelState.farColumn) + j; }, CellByte::Low,
-        [&](PlacedTile p) { list.add(bankImage(tileBank, tileIndex, p.tile), p.x, p.y); });
-    drawSpritesOpaque(page, list.all());
+        sceneryCells, firstScreenColumn(layerColumn), fine, column, byte,
+        [&](PlacedTile p) { kept.list.add(bankImage(tileBank, tileIndex, p.tile), p.x, p.y); });
+    kept.read = true;
+    kept.column = layerColumn;
+    kept.fine = fine;
+}
+
+void drawFar(const SceneryMap& sceneryCells, const Level& levelState, KeptSceneryTiles& kept) {
+    keepTiles(
+        kept, sceneryCells, levelState.farColumn, levelState.farFine,
+        [&](int j) { return long(levelState.farColumn) + j; }, CellByte::Low);
+    drawSpritesOpaque(page, kept.list.all());
 }
 
 // In the order forEachTile visits them; a tile without pixels draws nothing.
@@ -49,17 +58,15 @@ void drawMain(const MainLayerTiles& tiles) {
 }
 
 // The near layer repeats every 145 columns: a column past 144 comes round to the start.
-void drawNear(const SceneryMap& sceneryCells, const Level& levelState) {
-    TileList list;
-    forEachTile(
-        sceneryCells, firstScreenColumn(levelState.nearColumn), levelState.nearFine,
+void drawNear(const SceneryMap& sceneryCells, const Level& levelState, KeptSceneryTiles& kept) {
+    keepTiles(
+        kept, sceneryCells, levelState.nearColumn, levelState.nearFine,
         [&](int j) {
             long c = long(levelState.nearColumn) + j;
             return c > SceneryMap::hi1 ? c - SCENERY_COLUMNS : c;
         },
-        CellByte::High,
-        [&](PlacedTile p) { list.add(bankImage(tileBank, tileIndex, p.tile), p.x, p.y); });
-    drawSpritesTranslucent(page, list.all());
+        CellByte::High);
+    drawSpritesTranslucent(page, kept.list.all());
 }
 
 // The lowest slot whose active is not -1, or -1 when all 51 are in use.
@@ -84,20 +91,30 @@ MainLayerTiles::MainLayerTiles(const LevelMap& levelCells, const Level& levelSta
     });
 }
 
+void TileList::shift(int dx) {
+    for (std::size_t i = 0; i < count; ++i) tiles[i].x = int16_t(tiles[i].x + dx);
+}
+
 void drawMapLayers(const LevelMap& levelCells, const SceneryMap& sceneryCells,
                    const Level& levelState, int16_t front) {
+    KeptSceneryTiles fresh;
     if (front == -1) {
-        drawNear(sceneryCells, levelState);
+        drawNear(sceneryCells, levelState, fresh);
         return;
     }
-    drawFar(sceneryCells, levelState);
+    drawFar(sceneryCells, levelState, fresh);
     drawMain(MainLayerTiles(levelCells, levelState, tileBank, tileIndex));
 }
 
 void drawBackLayers(const SceneryMap& sceneryCells, const Level& levelState,
-                    const MainLayerTiles& mainTiles) {
-    drawFar(sceneryCells, levelState);
+                    const MainLayerTiles& mainTiles, KeptSceneryTiles& farTiles) {
+    drawFar(sceneryCells, levelState, farTiles);
     drawMain(mainTiles);
+}
+
+void drawNearLayer(const SceneryMap& sceneryCells, const Level& levelState,
+                   KeptSceneryTiles& nearTiles) {
+    drawNear(sceneryCells, levelState, nearTiles);
 }
 
 // With the table full a code stays in the map and is tried again on the next call while its

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstring>
+#include <span>
 
 #include "display/page.h"
 #include "display/sprite.h"
@@ -108,11 +109,35 @@ struct MainLayerTiles {
                    const ImageTable& tileStarts);
 };
 
+// A layer's tiles in drawing order, for one call of a batch blitter.
+struct TileList {
+    PlacedSprite tiles[MainLayerTiles::ROWS * MainLayerTiles::COLUMNS];
+    std::size_t count = 0;
+
+    void add(SpriteImage image, int16_t x, int16_t y) { tiles[count++] = {image, x, y}; }
+    // Every tile dx pixels to the right.
+    void shift(int dx);
+    std::span<const PlacedSprite> all() const { return {tiles, count}; }
+};
+
+// The far or the near layer's tiles where the last frame drew them. A run keeps them while the
+// layer stays in one map column: in play the maps and the tile bank never change, so only the fine
+// offset moves meanwhile.
+struct KeptSceneryTiles {
+    bool read = false; // false until the first frame, or after a read that failed
+    int16_t column = 0, fine = 0;
+    TileList list;
+};
+
 // Front flag -1 draws the near layer; any other value the far layer, then the main layer.
 void drawMapLayers(const LevelMap& levelCells, const SceneryMap& sceneryCells,
                    const Level& levelState, int16_t front);
-// What drawMapLayers draws for front flag 0, the main layer's tiles as given.
+// What drawMapLayers draws for front flag 0, the main layer's tiles as given and the far layer's
+// kept.
 void drawBackLayers(const SceneryMap& sceneryCells, const Level& levelState,
-                    const MainLayerTiles& mainTiles);
+                    const MainLayerTiles& mainTiles, KeptSceneryTiles& farTiles);
+// What drawMapLayers draws for front flag -1, the near layer's tiles kept.
+void drawNearLayer(const SceneryMap& sceneryCells, const Level& levelState,
+                   KeptSceneryTiles& nearTiles);
 // Creates the actors of the column entering at the right edge; called when mainFine is 0.
 void spawnFromMap(ActorTable& actorTable, LevelMap& levelCells, const Level& levelState);

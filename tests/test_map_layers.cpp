@@ -1,6 +1,7 @@
 // test_map_layers.cpp -- which tile lands where in the three layers, and enemies from the map
 #include <cstring>
 #include <gtest/gtest.h>
+#include <random>
 #include <vector>
 
 #include "display/page.h"
@@ -155,6 +156,38 @@ TEST_F(MapLayersTest, EachLayerHasItsDrawingModeAndOrder) {
     fillPage(page, 0);
     drawMapLayers(levelMap, sceneryMap, Level{}, -1);
     EXPECT_EQ(litPixels(), std::vector<int>{64});
+}
+
+// The frame keeps the far and near layers' tiles from one frame to the next while their map
+// column stays: it draws what reading them afresh draws, as the layers scroll through columns,
+// the near layer round the map's end and on past the level's end.
+TEST_F(MapLayersTest, KeptLayersDrawWhatFreshlyReadOnesDraw) {
+    std::mt19937 rng(5);
+    for (long c = SceneryMap::lo1; c <= SceneryMap::hi1; ++c)
+        for (long row = 0; row <= 10; ++row) {
+            setCellLow(sceneryMap(c, row), int16_t(rng() % 3 == 0 ? 1 + rng() % 4 : 0));
+            setCellHigh(sceneryMap(c, row), int16_t(rng() % 3 == 0 ? 1 + rng() % 4 : 0));
+        }
+    Level l{};
+    l.scrollSpeed = 3.7f;
+    l.scrollX = LEVEL_SCROLL_LIMIT - 1500;
+    l.nearX = 1900;
+    KeptSceneryTiles farTiles, nearTiles;
+    std::vector<uint8_t> fresh(PAGE_BYTES);
+    for (int frame = 0; frame < 500; ++frame) {
+        scrollStep(l);
+        fillPage(page, 0);
+        drawMapLayers(levelMap, sceneryMap, l, 0);
+        drawMapLayers(levelMap, sceneryMap, l, -1);
+        std::memcpy(fresh.data(), page, PAGE_BYTES);
+        fillPage(page, 0);
+        drawBackLayers(sceneryMap, l, MainLayerTiles(levelMap, l, tileBank, tileIndex), farTiles);
+        drawNearLayer(sceneryMap, l, nearTiles);
+        ASSERT_EQ(std::memcmp(page, fresh.data(), PAGE_BYTES), 0)
+            << "frame " << frame << " far " << l.farColumn << "+" << l.farFine << " near "
+            << l.nearColumn << "+" << l.nearFine;
+    }
+    EXPECT_NE(l.atEnd, 0);
 }
 
 TEST_F(MapLayersTest, SpawnTakesTheLowestFreeSlotPerRowAndConsumesTheCode) {
