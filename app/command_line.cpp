@@ -56,18 +56,31 @@ bool stdoutWritten(const char* prog) {
 }
 
 namespace {
-// CLI11 shows an option of several values as "--icon SIZE OUT x 2"; the type names here name
-// each value already, so the count goes.
-class ValuesNamedFormatter : public CLI::Formatter {
+// CLI11 packs an option's range, default and exclusions into its left column ("--frames N:1 to
+// 9=700 Excludes: --play") and counts the values of one that takes several ("--icon SIZE OUT
+// x 2"). The column here holds the values' names alone ("--frames N"); the range, the default
+// and what the option cannot go with end its description ("N: 1 to 9, default 700; not with
+// --play").
+class PlainColumnsFormatter : public CLI::Formatter {
   public:
     std::string make_option_opts(const CLI::Option* opt) const override {
-        std::string opts = CLI::Formatter::make_option_opts(opt);
-        std::string named = " " + opt->get_type_name(),
-                    count = " x " + std::to_string(opt->get_expected());
-        if (opt->get_expected_min() > 1 &&
-            opts.compare(0, named.size() + count.size(), named + count) == 0)
-            opts.erase(named.size(), count.size());
-        return opts;
+        std::string type = opt->get_type_name();
+        if (opt->get_type_size() == 0 || type.empty()) return "";
+        return " " + type.substr(0, type.find(':'));
+    }
+    std::string make_option_desc(const CLI::Option* opt) const override {
+        std::string type = opt->get_type_name(), values;
+        if (std::size_t colon = type.find(':'); opt->get_type_size() != 0 && colon != type.npos)
+            values = (colon ? type.substr(0, colon) + ": " : "") + type.substr(colon + 1);
+        if (!opt->get_default_str().empty())
+            values += (values.empty() ? "default " : ", default ") + opt->get_default_str();
+        std::string excluded;
+        for (const CLI::Option* other : opt->get_excludes())
+            excluded += (excluded.empty() ? "not with " : ", ") + other->get_name();
+        std::string desc = opt->get_description();
+        for (const std::string& part : {values, excluded})
+            if (!part.empty()) desc += "; " + part;
+        return desc;
     }
 };
 
@@ -112,7 +125,7 @@ std::optional<int> parseCommandLine(CLI::App& app, const char* prog, int argc, c
     app.set_help_flag("-h,--help", "print this help and end");
     // On Windows CLI11 would read "/name" as an option: a path is a path on every system.
     app.allow_windows_style_options(false);
-    app.formatter(std::make_shared<ValuesNamedFormatter>());
+    app.formatter(std::make_shared<PlainColumnsFormatter>());
     try {
         app.parse(argc, argv);
         return std::nullopt;

@@ -118,6 +118,9 @@ TEST(GameCommandLine, HelpAndVersionOnStdoutAndEachMistakeInOneLine) {
          {"--fullscreen", "--window", "--size", "--scale", "--fire", "--data", "--config",
           "--print-settings", "--list-keys", "--version", "--pacing", "--stats"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    // What an option cannot go with is said in words after what it does.
+    EXPECT_NE(help.out.find("start fullscreen; not with --window\n"), std::string::npos);
+    EXPECT_EQ(help.out.find("Excludes"), std::string::npos) << help.out;
     EXPECT_EQ(parse({"--version"}).out, "zarko 1.0.0\n");
     EXPECT_EQ(parse({"--version"}).exitCode, 0);
 
