@@ -68,7 +68,21 @@ const zarkoPage = (() => {
     setTimeout(() => URL.revokeObjectURL(a.href), 10000);
   }
 
+  // Work the game's first picture does not wait for, each in a task of its own once that
+  // picture is shown, or once the page ends without one.
+  let startedUp = false;
+  const afterStart = [];
+  function started() {
+    if (startedUp) return;
+    startedUp = true;
+    for (const work of afterStart.splice(0)) setTimeout(work);
+  }
+
   const page = {
+    afterStart(work) {
+      if (startedUp) setTimeout(work);
+      else afterStart.push(work);
+    },
     draw(rgba) {
       image.data.set(rgba);
       context.putImageData(image, 0, 0);
@@ -78,6 +92,7 @@ const zarkoPage = (() => {
         window.zarkoFirstFrameMs = performance.now();
         document.getElementById("loading").hidden = true;
         dispatchEvent(new Event("zarkofirstframe"));
+        started();
       }
       window.zarkoFrames = frames;
     },
@@ -99,6 +114,7 @@ const zarkoPage = (() => {
       document.getElementById("ended-text").textContent = text;
       document.getElementById("ended").hidden = false;
       document.getElementById("again").focus();
+      started();
     },
     toggleFullscreen() {
       if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
@@ -168,8 +184,7 @@ var Module = {
   },
   onRuntimeInitialized: () => {
     window.zarkoRuntimeReadyMs = performance.now();
-    zarkoSettings.ready((values) => zarkoPage.settingsChanged(values));
-    document.getElementById("settings-open").disabled = false;
+    zarkoSettings.ready((values) => zarkoPage.settingsChanged(values), zarkoPage.afterStart);
   },
   print: (line) => zarkoPage.printed(line),
   printErr: (line) => zarkoPage.printedError(line),

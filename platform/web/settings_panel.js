@@ -82,6 +82,11 @@ const zarkoSettings = (() => {
     // The panel's rows are made when it opens (open()), not at the page's start.
     if (dialog.open) showValues();
     onChange(values);
+  }
+
+  // As take, for settings the player changed: the game takes them too.
+  function changeTo(newText, read, unwritten = "") {
+    take(newText, read, unwritten);
     window.Module?._zarko_settings_changed?.();
   }
 
@@ -95,7 +100,7 @@ const zarkoSettings = (() => {
     }
     const unwritten = kept ? `${keptLine}\n${KEY} was left as it was: the change holds for this `
                              + "page only" : write(result.text);
-    take(result.text, ask("zarko_settings_read", KEY, result.text), unwritten);
+    changeTo(result.text, ask("zarko_settings_read", KEY, result.text), unwritten);
     return !unwritten;
   }
 
@@ -191,7 +196,7 @@ const zarkoSettings = (() => {
       panelSays(read.problem);
       return;
     }
-    take(loaded, read, write(loaded));
+    changeTo(loaded, read, write(loaded));
   }
 
   function open() {
@@ -224,7 +229,7 @@ const zarkoSettings = (() => {
     }
     document.getElementById("settings-defaults").addEventListener("click", () => {
       const unwritten = write("");
-      take("", ask("zarko_settings_read", KEY, ""), unwritten);
+      changeTo("", ask("zarko_settings_read", KEY, ""), unwritten);
     });
     document.getElementById("settings-download").addEventListener("click", download);
     const picker = document.getElementById("settings-file");
@@ -236,23 +241,32 @@ const zarkoSettings = (() => {
   }
   wire();
 
+  // The stored settings read, the old page's scaling folded in once; the panel opens from now on.
+  function readStored() {
+    const read = ask("zarko_settings_read", KEY, stored);
+    kept = read.kept;
+    keptLine = read.problem;
+    // A text that is not TOML holds nothing: the defaults are in force, changes go over them.
+    take(kept ? "" : stored, read);
+    document.getElementById("settings-open").disabled = false;
+    const old = storedItem(OLD_SCALING);
+    if (old === null) return;
+    if (!stored) {
+      const scale = ask("zarko_scaling_of_old_name", old).scale;
+      if (scale && !change(`scale = ${tomlString(scale)}`)) return;
+    }
+    try { localStorage.removeItem(OLD_SCALING); } catch { /* storage off */ }
+  }
+
   return {
-    // Once the wasm runs: the stored settings read, the old page's scaling folded in once.
-    ready(changed) {
+    // Once the wasm runs, before the game starts. With nothing stored the game and the page
+    // start with the defaults, which they hold already: the reading waits (later) until the
+    // game's first picture is shown, which it would otherwise delay.
+    ready(changed, later) {
       onChange = changed;
       stored = storedItem(KEY) ?? "";
-      const read = ask("zarko_settings_read", KEY, stored);
-      kept = read.kept;
-      keptLine = read.problem;
-      // A text that is not TOML holds nothing: the defaults are in force, changes go over them.
-      take(kept ? "" : stored, read);
-      const old = storedItem(OLD_SCALING);
-      if (old === null) return;
-      if (!stored) {
-        const scale = ask("zarko_scaling_of_old_name", old).scale;
-        if (scale && !change(`scale = ${tomlString(scale)}`)) return;
-      }
-      try { localStorage.removeItem(OLD_SCALING); } catch { /* storage off */ }
+      if (!stored && storedItem(OLD_SCALING) === null) later(readStored);
+      else readStored();
     },
     get values() { return values; },
     // What the game reads its bindings from (zarko_web.cpp).
