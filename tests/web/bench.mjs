@@ -9,12 +9,19 @@ import { gzipSync } from "node:zlib";
 import { newPage, openBrowser, PAGE_FOLDER, runNativeSim } from "./browser.mjs";
 
 const RETRACE_HZ = 25175000 / (800 * 449);
-const LOADS = 5;
+// Each load is a first visit (a new browser context); 11 of them keep the median steady on a
+// busy machine, in about 5 s.
+const LOADS = 11;
 const LIVE_SECONDS = 5;
 const SIM_FRAMES = [20000, 100000];
 const SIM_ROUNDS = 3;
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+// The middle half of xs, as "lo..hi".
+const quartiles = (xs) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return `${s[Math.floor((s.length - 1) / 4)].toFixed(0)}..${s[Math.ceil((s.length - 1) * 3 / 4)].toFixed(0)}`;
+};
 const kb = (n) => (n / 1024).toFixed(1) + " KiB";
 
 // Every file the page loads: those its service worker keeps, and the worker itself.
@@ -58,7 +65,8 @@ try {
       const mean = gaps.reduce((a, b) => a + b, 0) / gaps.length;
       const sorted = [...gaps].sort((a, b) => a - b);
       console.log(`first frame: median ${median(firsts).toFixed(0)} ms after navigation ` +
-                  `(${Math.min(...firsts).toFixed(0)}..${Math.max(...firsts).toFixed(0)} ms, ${LOADS} loads)`);
+                  `(middle half ${quartiles(firsts)} ms, all ${Math.min(...firsts).toFixed(0)}..` +
+                  `${Math.max(...firsts).toFixed(0)} ms, ${LOADS} loads)`);
       // Before the program's main: the page, its scripts and the program's compiling; after it,
       // the program's start-up.
       const mains = firsts.map((f, i) => f - readies[i]);
