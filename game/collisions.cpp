@@ -100,9 +100,11 @@ class ActorBodies {
 
 // Whether a non-zero pixel of the image at (x, y) lies on the surface over a tile's pixel. Only
 // the tiles near the sprite are looked at, row by row, each row's in column order.
-bool touchesScenery(const MainLayerTiles& scenery, int16_t x, int16_t y, SpriteImage sprite) {
+bool touchesScenery(const MainLayerTiles& scenery, const Body& body) {
     using Tiles = MainLayerTiles;
-    SpriteExtent e = spriteExtent(sprite);
+    const int16_t x = body.x, y = body.y;
+    const SpriteImage sprite = body.shape;
+    const SpriteExtent e = body.extent;
     if (e.width <= 0 || e.height <= 0 || scenery.widest == 0) return false;
     // Tile (row, j) spans x 16j - fine .. + widest, y 16 row .. + tallest at most; >> 4 is the
     // floor of a division by 16.
@@ -126,22 +128,6 @@ bool touchesScenery(const MainLayerTiles& scenery, int16_t x, int16_t y, SpriteI
     return false;
 }
 
-// The bullets among the shots, a bit at 16 row + slot each, so that the lowest bit first is the
-// phase's order: rows 0 to 2, each from slot 0. Taken without a branch per slot, as most slots
-// are free.
-uint64_t bulletsOf(const ShotTable& shotTable) {
-    uint64_t bits = 0;
-    for (long row = 0; row <= 2; ++row)
-        for (long slot = 0; slot <= 10; ++slot) {
-            const Shot& s = shotTable(slot, row);
-            bits |= uint64_t((s.active != 0) & (s.kind == SHOT_BULLET)) << (16 * row + slot);
-        }
-    return bits;
-}
-
-Shot& shotOf(ShotTable& shotTable, int bit) {
-    return shotTable(bit & 15, bit >> 4);
-}
 } // namespace
 
 void runCollisions(const MainLayerTiles& scenery, const ImageTable& enemyData,
@@ -155,21 +141,23 @@ void runCollisions(const MainLayerTiles& scenery, const ImageTable& enemyData,
     // Ship against scenery.
     const SpriteExtent shotExtent = spriteExtent(shotShape);
     const Body shipBody{px(ship.posX), px(ship.posY), shipShape, spriteExtent(shipShape)};
-    ship.hitFlag = touchesScenery(scenery, shipBody.x, shipBody.y, shipShape) ? 1 : 0;
+    ship.hitFlag = touchesScenery(scenery, shipBody) ? 1 : 0;
 
     // Shots against scenery. A bullet's rounded place is kept for its tests against the actors.
-    uint64_t bullets = bulletsOf(shotTable);
+    uint64_t bullets = 0;             // those still bullets after this, a bit at 16 row + slot each
     int16_t bulletX[64], bulletY[64]; // read where bullets has a bit
-    for (uint64_t b = bullets; b != 0; b &= b - 1) {
-        const int k = __builtin_ctzll(b);
-        Shot& s = shotOf(shotTable, k);
-        bulletX[k] = px(s.posX);
-        bulletY[k] = px(s.posY);
-        if (touchesScenery(scenery, bulletX[k], bulletY[k], shotShape)) {
-            turnToSpark(s);
-            bullets &= ~(uint64_t(1) << k);
+    for (long row = 0; row <= 2; ++row)
+        for (long slot = 0; slot <= 10; ++slot) {
+            Shot& s = shotTable(slot, row);
+            if (s.active == 0 || s.kind != SHOT_BULLET) continue;
+            const long k = 16 * row + slot;
+            bulletX[k] = px(s.posX);
+            bulletY[k] = px(s.posY);
+            if (touchesScenery(scenery, {bulletX[k], bulletY[k], shotShape, shotExtent}))
+                turnToSpark(s);
+            else
+                bullets |= uint64_t(1) << k;
         }
-    }
 
     // Without actors nothing below tests or changes anything.
     ActorBodies targets(actorTable, enemyData, enemyStarts);
@@ -183,7 +171,7 @@ void runCollisions(const MainLayerTiles& scenery, const ImageTable& enemyData,
     // through the remaining actors at its new place, 4 pixels higher for every further hit.
     for (uint64_t b = bullets; b != 0; b &= b - 1) {
         const int k = __builtin_ctzll(b);
-        Shot& s = shotOf(shotTable, k);
+        Shot& s = shotTable(k & 15, k >> 4);
         Body shot{bulletX[k], bulletY[k], shotShape, shotExtent};
         for (long a : targets)
             if (touch(shot, targets.of(a))) {
@@ -196,10 +184,9 @@ void runCollisions(const MainLayerTiles& scenery, const ImageTable& enemyData,
 
     // Missiles against actors, in flight or already in their impact animation; the shape is
     // taken when the first actor is met, and again after a hit starts the impact.
-    uint32_t flying = 0;
-    for (long m = 0; m <= 10; ++m) flying |= uint32_t(missileTable[m].active != 0) << m;
-    for (; flying != 0; flying &= flying - 1) {
-        Missile& missile = missileTable[__builtin_ctz(flying)];
+    for (long m = 0; m <= 10; ++m) {
+        Missile& missile = missileTable[m];
+        if (missile.active == 0) continue;
         Body body{};
         bool known = false;
         for (long a : targets) {
