@@ -30,8 +30,13 @@ int parseColour(const std::string& text, const std::string& at) {
 
 } // namespace
 
+std::string& artFolder() {
+    static std::string folder = ZARKO_ART_DIR;
+    return folder;
+}
+
 std::string artPath(const std::string& name) {
-    return std::string(ZARKO_ART_DIR) + "/" + name;
+    return artFolder() + "/" + name;
 }
 
 const Picture& ArtSheet::get(int n) const {

@@ -21,5 +21,9 @@ struct ArtSheet {
 };
 
 ArtSheet readArtSheet(const std::string& path);
-// The art folder the build passes in, with a trailing slash.
+// The folder of the art sources: the source tree's, passed in by the build, until --art gives
+// another. A build's folder is a path on the machine that built it, so a copy of the program
+// elsewhere (the Windows zip's) is given its own.
+std::string& artFolder();
+// name in that folder.
 std::string artPath(const std::string& name);

@@ -5,6 +5,7 @@
 //   zarko-assets --enlarge IN.png OUT.png SCALE    a game frame, enlarged to look at closely
 //   zarko-assets --icon SIZE OUT.png               the icon at another size (the page's)
 //   zarko-assets --ico OUT.ico                     the icon as Windows keeps it (zarko.exe's)
+//   --art DIR with any of them reads the art sources from DIR instead of the build's art/
 //
 // Every file is written whole: the data set is written into temporary files beside the old
 // one and renamed over it only once all seven are complete, so OUTDIR holds the old set or the
@@ -102,11 +103,16 @@ void writeIco(const std::string& path) {
 }
 
 struct Modes {
-    std::string outDir, ico;
+    std::string outDir, ico, art;
     std::vector<std::string> preview, enlarge, icon;
 };
 
 int run(const Modes& m) {
+    if (!m.art.empty()) {
+        if (!std::filesystem::is_directory(m.art))
+            throw UsageError{"--art: '" + m.art + "' is not a folder"};
+        artFolder() = m.art;
+    }
     int modes = !m.outDir.empty() + !m.preview.empty() + !m.enlarge.empty() + !m.icon.empty() +
                 !m.ico.empty();
     if (modes != 1)
@@ -158,10 +164,10 @@ int run(const Modes& m) {
 // twice, and running out of memory.
 // NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char** argv) {
-    CLI::App app("Writes the game's data files from the art sources in " + artPath("") +
-                     ": the palette Kv.Pal, the image files ZarkoShp.Put, ZarkEnem.Put, "
-                     "ZarkLvl.Put, ZarkoFnt.Put, ZarkoEX.Put and the icon zarko.png. The set "
-                     "replaces the old one whole, or nothing changes.",
+    CLI::App app("Writes the game's data files from the art sources (--art): the palette Kv.Pal, "
+                 "the image files ZarkoShp.Put, ZarkEnem.Put, "
+                 "ZarkLvl.Put, ZarkoFnt.Put, ZarkoEX.Put and the icon zarko.png. The set "
+                 "replaces the old one whole, or nothing changes.",
                  PROG);
     Modes m;
     app.add_option("OUTDIR", m.outDir, "the data folder to write the set into")->type_name("");
@@ -184,6 +190,11 @@ int main(int argc, char** argv) {
     app.add_option("--ico", m.ico,
                    "instead: the icon as a Windows icon file OUT, at 16, 32, 48 and 256 pixels")
         ->type_name("OUT");
+    app.add_option("--art", m.art,
+                   "the folder of the art sources, a source tree's art/ (default " + artFolder() +
+                       ")")
+        ->check(notEmpty())
+        ->type_name("DIR");
     if (std::optional<int> end = parseCommandLine(app, PROG, argc, argv)) return *end;
     reportWriteFailuresAsErrors();
     // The writing takes a moment: a quit signal waits for it to end, whole or undone, and then
