@@ -130,11 +130,17 @@ void updateMissiles(MissileTable& missileTable, const ActorTable& actorTable,
     }
 }
 
+// In one call, in table order. A place or image that fails does so before any missile is drawn,
+// and the frame is never shown.
 void drawMissiles(const MissileTable& missileTable) {
+    PlacedSprite drawn[MISSILE_SLOTS_LAST + 1];
+    std::size_t count = 0;
     for (long slot = 0; slot <= MISSILE_SLOTS_LAST; ++slot) {
         const Missile& m = missileTable[slot];
         if (m.active == 0) continue;
-        drawSpriteTransparent(page, roundToInt16(m.posX), roundToInt16(m.posY),
-                              bankImage(shipBank, shipIndex, long(m.firstImage) + m.animFrame));
+        // The image before the place, as the one blitter call per missile took them.
+        const SpriteImage image = bankImage(shipBank, shipIndex, long(m.firstImage) + m.animFrame);
+        drawn[count++] = {image, roundToInt16(m.posX), roundToInt16(m.posY)};
     }
+    drawSpritesTransparent(page, {drawn, count});
 }

@@ -77,12 +77,19 @@ void makeSpark(int16_t x, int16_t y, int16_t kind, Shot& shot) {
     shot.animTick = 0;
 }
 
+// In one call, in table order. A place or image that fails does so before any shot is drawn,
+// and the frame is never shown.
 void drawShots(const ShotTable& shotTable) {
+    PlacedSprite drawn[3 * (SHOT_SLOTS_LAST + 1)];
+    std::size_t count = 0;
     for (long row = 0; row <= 2; ++row)
         for (long slot = 0; slot <= SHOT_SLOTS_LAST; ++slot) {
             const Shot& s = shotTable(slot, row);
             if (s.active == 0) continue;
-            drawSpriteTransparent(page, roundToInt16(s.posX), roundToInt16(s.posY),
-                                  bankImage(shipBank, shipIndex, long(s.firstImage) + s.animFrame));
+            // The image before the place, as the one blitter call per shot took them.
+            const SpriteImage image =
+                bankImage(shipBank, shipIndex, long(s.firstImage) + s.animFrame);
+            drawn[count++] = {image, roundToInt16(s.posX), roundToInt16(s.posY)};
         }
+    drawSpritesTransparent(page, {drawn, count});
 }
