@@ -198,7 +198,8 @@ const zarkoDemos = (() => {
     Module.addRunDependency("demo");
     arrived.then(() => Module.removeRunDependency("demo"));
   }];
-  showRecording();
+  // The buttons start as the page's html has them (Record, Share disabled): nothing recorded or
+  // opened yet.
 
   return {
     // For the game: the demo to replay (taken once), and whether to record.
