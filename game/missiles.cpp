@@ -37,15 +37,36 @@ void aim(Missile& m, long slot, const ActorTable& actorTable, long target) {
     m.targetIndex = int16_t(target);
 }
 
+// The cross product as the x87 evaluates it, for the few places where double cannot decide.
+[[gnu::noinline]] bool wideCrossIsPositive(const Missile& m) {
+    long double wide =
+        ((long double)m.targetX - m.posX) * m.velY - ((long double)m.targetY - m.posY) * m.velX;
+    return roundToInt16(wide) > 0;
+}
+} // namespace
+
+bool aimLiesLeft(const Missile& m) {
+    // Each of the five steps rounds by at most 2^-53 of its result in double (2^-64 in the
+    // x87's), so this c and the x87's lie within 2^-51 * (|p| + |q|) of each other; where c is
+    // farther than twice that from 0.5 and from the 16-bit bounds (32767.5, -32768.5), both
+    // round and compare alike. Otherwise, and for NaN or infinity, as the x87 does. The side is
+    // a value, not a branch: a missile circling its aim point changes sides often.
+    double p = (double(m.targetX) - m.posX) * m.velY, q = (double(m.targetY) - m.posY) * m.velX;
+    double c = p - q, margin = (std::abs(p) + std::abs(q)) * 0x1p-50;
+    double aboveHalf = c - 0.5, belowTop = 32767.5 - c, aboveBottom = c + 32768.5;
+    if (belowTop > margin && aboveBottom > margin && std::abs(aboveHalf) > margin)
+        return aboveHalf > 0;
+    return wideCrossIsPositive(m);
+}
+
+namespace {
 // The missile never flies straight: it turns 15 degrees every frame, toward the aim point when
 // it lies to the left of the line of flight, clockwise otherwise (straight ahead included).
 void steer(Missile& m) {
-    if (aimLiesLeft(m)) {
-        m.heading = int16_t(m.heading - TURN);
-        if (m.heading < 0) m.heading = int16_t(m.heading + 360);
-    } else {
-        m.heading = int16_t((m.heading + TURN) % 360);
-    }
+    const auto left = int16_t(m.heading - TURN);
+    const int16_t leftTurn = left < 0 ? int16_t(left + 360) : left;
+    const auto rightTurn = int16_t((m.heading + TURN) % 360);
+    m.heading = aimLiesLeft(m) ? leftTurn : rightTurn;
 }
 
 void animate(Missile& m, long slot) {
@@ -61,23 +82,6 @@ void animate(Missile& m, long slot) {
     }
 }
 } // namespace
-
-bool aimLiesLeft(const Missile& m) {
-    // Each of the five steps rounds by at most 2^-53 of its result in double (2^-64 in the
-    // x87's), so this c and the x87's lie within 2^-51 * (|p| + |q|) of each other; where c is
-    // farther than twice that from 0.5 and from the 16-bit bounds (32767.5, -32768.5), both
-    // round and compare alike. Otherwise, and for NaN or infinity, as the x87 does.
-    double p = (double(m.targetX) - m.posX) * m.velY, q = (double(m.targetY) - m.posY) * m.velX;
-    double c = p - q, margin = (std::abs(p) + std::abs(q)) * 0x1p-50;
-    double aboveHalf = c - 0.5, belowTop = 32767.5 - c, aboveBottom = c + 32768.5;
-    if (belowTop > margin && aboveBottom > margin) {
-        if (aboveHalf > margin) return true;
-        if (aboveHalf < -margin) return false;
-    }
-    long double wide =
-        ((long double)m.targetX - m.posX) * m.velY - ((long double)m.targetY - m.posY) * m.velX;
-    return roundToInt16(wide) > 0;
-}
 
 // A full table launches nothing; the ship's cool-down has been reset all the same.
 void fireMissile(MissileTable& missileTable, const PlayerShip& ship) {
