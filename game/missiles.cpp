@@ -43,9 +43,9 @@ void aim(Missile& m, long slot, const ActorTable& actorTable, long target) {
         ((long double)m.targetX - m.posX) * m.velY - ((long double)m.targetY - m.posY) * m.velX;
     return roundToInt16(wide) > 0;
 }
-} // namespace
 
-bool aimLiesLeft(const Missile& m) {
+// Inlined into steer, which runs it for every missile every frame.
+[[gnu::always_inline]] inline bool liesLeft(const Missile& m) {
     // Each of the five steps rounds by at most 2^-53 of its result in double (2^-64 in the
     // x87's), so this c and the x87's lie within 2^-51 * (|p| + |q|) of each other; where c is
     // farther than twice that from 0.5 and from the 16-bit bounds (32767.5, -32768.5), both
@@ -58,6 +58,11 @@ bool aimLiesLeft(const Missile& m) {
         return aboveHalf > 0;
     return wideCrossIsPositive(m);
 }
+} // namespace
+
+bool aimLiesLeft(const Missile& m) {
+    return liesLeft(m);
+}
 
 namespace {
 // The missile never flies straight: it turns 15 degrees every frame, toward the aim point when
@@ -66,7 +71,7 @@ void steer(Missile& m) {
     const auto left = int16_t(m.heading - TURN);
     const int16_t leftTurn = left < 0 ? int16_t(left + 360) : left;
     const auto rightTurn = int16_t((m.heading + TURN) % 360);
-    m.heading = aimLiesLeft(m) ? leftTurn : rightTurn;
+    m.heading = liesLeft(m) ? leftTurn : rightTurn;
 }
 
 void animate(Missile& m, long slot) {
