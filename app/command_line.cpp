@@ -136,6 +136,15 @@ std::optional<int> parseCommandLine(CLI::App& app, const char* prog, int argc, c
     } catch (const CLI::ArgumentMismatch& e) {
         printProblem(prog, mismatchLine(app, e.what()));
         return 2;
+    } catch (const CLI::ExcludesError& e) {
+        // CLI11 says "--record excludes --play"; the help says "not with --play".
+        static const std::string excludes = " excludes ";
+        std::string what = e.what();
+        std::size_t at = what.find(excludes);
+        printProblem(prog, at == std::string::npos ? what
+                                                   : what.substr(0, at) + ": not with " +
+                                                         what.substr(at + excludes.size()));
+        return 2;
     } catch (const CLI::ExtrasError& e) {
         // CLI11 says "The following argument was not expected: --bogus".
         std::vector<std::string> extra = app.remaining();

@@ -140,7 +140,7 @@ TEST(GameCommandLine, HelpAndVersionOnStdoutAndEachMistakeInOneLine) {
         {{"--size", "99999x720"},
          "zarko: --size: '99999x720' is not WIDTHxHEIGHT, at least 320x200\n"},
         {{"--data", "/no/such/folder"}, "zarko: --data: '/no/such/folder' is not a folder\n"},
-        {{"--fullscreen", "--window"}, "zarko: --fullscreen excludes --window\n"},
+        {{"--fullscreen", "--window"}, "zarko: --fullscreen: not with --window\n"},
         {{"--look", "tv"}, "zarko: --look: 'tv' is not sharp or crt\n"},
         {{"--speed", "0.57"}, "zarko: --speed: '0.57' is not 0.5 to 1.0 in steps of 0.05\n"},
         {{"--speed", "0.6x"}, "zarko: --speed: '0.6x' is not 0.5 to 1.0 in steps of 0.05\n"},
