@@ -46,8 +46,8 @@ struct Body {
 };
 
 // Whether two sprites touch (collideSprites finds a place). Sprites whose rectangles do not
-// overlap never do, and most pairs are far apart.
-bool touch(const Body& a, const Body& b) {
+// overlap never do, and most pairs are far apart: inline, so that they cost no call.
+[[gnu::always_inline]] inline bool touch(const Body& a, const Body& b) {
     if (a.extent.width <= 0 || a.extent.height <= 0 || b.extent.width <= 0 || b.extent.height <= 0)
         return false;
     if (a.x >= b.x + b.extent.width || b.x >= a.x + a.extent.width ||
