@@ -67,9 +67,13 @@ void updateActors(ActorTable& actorTable) {
     }
 }
 
+// In one call, in table order. A place or image that fails does so before any actor is drawn,
+// and the frame is never shown.
 void drawActors(uint8_t* dest, const ActorTable& actorTable, const ImageTable& enemyData,
                 const ImageTable& enemyStarts, const ImageTable& explosionData,
                 const ImageTable& explosionStarts) {
+    PlacedSprite drawn[ActorTable::hi - ActorTable::lo + 1];
+    std::size_t count = 0;
     for (long i = ActorTable::lo; i <= ActorTable::hi; ++i) {
         const Actor& a = actorTable[i];
         if (a.active == 0) continue;
@@ -84,7 +88,9 @@ void drawActors(uint8_t* dest, const ActorTable& actorTable, const ImageTable& e
         } else {
             continue;
         }
-        drawSpriteTransparent(dest, roundToInt16(a.posX), roundToInt16(a.posY),
-                              bankImage(*data, *index, long(a.firstImage) + a.animFrame));
+        // The image before the place, as the one blitter call per actor took them.
+        const SpriteImage image = bankImage(*data, *index, long(a.firstImage) + a.animFrame);
+        drawn[count++] = {image, roundToInt16(a.posX), roundToInt16(a.posY)};
     }
+    drawSpritesTransparent(dest, {drawn, count});
 }
