@@ -332,14 +332,7 @@ template <class Rule> void blit(uint8_t* dest, int16_t x, int16_t y, SpriteImage
     walkRows(src, dst, c.width, c.height, op);
 }
 
-// Every row of the image lies on the surface and in its bank: the rows need no clipping.
-bool whollyShown(const spriteclip::ImageView& v, int x, int y) {
-    return v.width > 0 && v.height > 0 && x >= 0 && y >= 0 && x + v.width <= SCREEN_WIDTH &&
-           y + v.height <= SCREEN_HEIGHT &&
-           spriteclip::HEADER_BYTES + std::ptrdiff_t(v.width) * v.height <= v.size;
-}
-
-// Out of line, so that the batches keep only their usual case inline.
+// Out of line, so that the batches keep only their usual cases inline.
 template <class Rule>
 __attribute__((noinline)) void blitOne(uint8_t* dest, int16_t x, int16_t y, SpriteImage image,
                                        Rule rule) {
@@ -355,16 +348,22 @@ void eachBlit(uint8_t* dest, std::span<const PlacedSprite> sprites, Rule rule) {
 }
 
 #if defined(ZARKO_WIDE_PIXELS)
-// What blit does on the wide path for a sprite wholly shown, with its rows inline.
+// What blit does on the wide path, with the clipping and the rows inline for every sprite whose
+// visible rows lie wholly in its bank.
 template <class Rule>
 ZARKO_WIDE_TARGET __attribute__((flatten)) void
 wideBatch(uint8_t* dest, std::span<const PlacedSprite> sprites, Rule rule) {
     for (const PlacedSprite& p : sprites) {
         const spriteclip::ImageView v = spriteclip::viewImage(p.image);
-        if (whollyShown(v, p.x, p.y))
-            wideRows(v.bytes + spriteclip::HEADER_BYTES, v.width,
-                     dest + std::ptrdiff_t(p.y) * SCREEN_WIDTH + p.x, v.width, v.height, 0, 0,
-                     rule);
+        Clip c;
+        if (!spriteclip::clipRect(v.width, v.height, p.x, p.y, SCREEN_WIDTH, SCREEN_HEIGHT, c))
+            continue;
+        const Plane<const uint8_t> src{v.bytes, v.size, v.width,
+                                       spriteclip::pixelOffset(v, c.srcCol, c.srcRow)};
+        if (src.rowsWithin(c.width, c.height) == c.height)
+            wideRows(v.bytes + src.start, v.width,
+                     dest + std::ptrdiff_t(c.dstRow) * SCREEN_WIDTH + c.dstCol, c.width, c.height,
+                     0, 0, rule);
         else
             blitOne(dest, p.x, p.y, p.image, rule);
     }
