@@ -99,8 +99,9 @@ class ActorBodies {
 };
 
 // Whether a non-zero pixel of the image at (x, y) lies on the surface over a tile's pixel. Only
-// the tiles near the sprite are looked at, row by row, each row's in column order.
-bool touchesScenery(const MainLayerTiles& scenery, const Body& body) {
+// the tiles near the sprite are looked at, row by row, each row's in column order. Inline: the
+// bullets' walk runs it for every bullet.
+[[gnu::always_inline]] inline bool touchesScenery(const MainLayerTiles& scenery, const Body& body) {
     using Tiles = MainLayerTiles;
     const int16_t x = body.x, y = body.y;
     const SpriteImage sprite = body.shape;
