@@ -39,38 +39,52 @@ static void countFrame() {
     }
 }
 
-void runGame() {
-    mainLoop = {};
-    installKeyboard();
+namespace {
+// What the frame keeps from one frame to the next.
+struct FrameKept {
     StatusLine statusLine;
     // The main layer's tiles stay those of one map column until the layer scrolls into the next:
     // its cells and the tile bank never change in play, so only the fine offset moves meanwhile.
     std::optional<MainLayerTiles> mainTiles;
     int16_t tilesColumn = 0;
     KeptSceneryTiles farTiles, nearTiles;
+};
+} // namespace
+
+// One frame up to its retrace wait. Kept out of runGame so that the frame's work is a call of its
+// own: a browser optimises a function for its next call, and runGame's one call lasts the game.
+[[gnu::noinline]] static void drawFrame(FrameKept& kept) {
+    fillPage(page, 0);
+    scrollStep(level);
+    readPlayerInput(player, shots, options, mainLoop.quitRequested);
+    if (level.mainFine == 0) spawnFromMap(actors, levelMap, level);
+    updateActors(actors);
+    updateShots(shots);
+    updateMissiles(missiles, actors, sinTable, cosTable);
+    std::optional<MainLayerTiles>& mainTiles = kept.mainTiles;
+    if (mainTiles && kept.tilesColumn == level.mainColumn) {
+        mainTiles->fine = level.mainFine;
+    } else {
+        mainTiles.emplace(levelMap, level, tileBank, tileIndex);
+        kept.tilesColumn = level.mainColumn;
+    }
+    runCollisions(*mainTiles, enemyBank, enemyIndex, shipBank, shipIndex, player, shots, missiles,
+                  actors);
+    drawBackLayers(sceneryMap, level, *mainTiles, kept.farTiles);
+    drawActors(page, actors, enemyBank, enemyIndex, explosionBank, explosionIndex);
+    drawPlayerObjects(player, shots, missiles);
+    updateOptions(options, player, sinTable, cosTable);
+    drawNearLayer(sceneryMap, level, kept.nearTiles);
+    countFrame();
+    kept.statusLine.draw(page, statusLineText(mainLoop.fpsShown));
+}
+
+void runGame() {
+    mainLoop = {};
+    installKeyboard();
+    FrameKept kept;
     for (;;) {
-        fillPage(page, 0);
-        scrollStep(level);
-        readPlayerInput(player, shots, options, mainLoop.quitRequested);
-        if (level.mainFine == 0) spawnFromMap(actors, levelMap, level);
-        updateActors(actors);
-        updateShots(shots);
-        updateMissiles(missiles, actors, sinTable, cosTable);
-        if (mainTiles && tilesColumn == level.mainColumn) {
-            mainTiles->fine = level.mainFine;
-        } else {
-            mainTiles.emplace(levelMap, level, tileBank, tileIndex);
-            tilesColumn = level.mainColumn;
-        }
-        runCollisions(*mainTiles, enemyBank, enemyIndex, shipBank, shipIndex, player, shots,
-                      missiles, actors);
-        drawBackLayers(sceneryMap, level, *mainTiles, farTiles);
-        drawActors(page, actors, enemyBank, enemyIndex, explosionBank, explosionIndex);
-        drawPlayerObjects(player, shots, missiles);
-        updateOptions(options, player, sinTable, cosTable);
-        drawNearLayer(sceneryMap, level, nearTiles);
-        countFrame();
-        statusLine.draw(page, statusLineText(mainLoop.fpsShown));
+        drawFrame(kept);
         waitRetrace();
         copyPage(platform().displayMemory(), page);
         if (mainLoop.quitRequested != 0) break;
