@@ -53,6 +53,9 @@ struct PlacedSprite {
 void drawSpritesOpaque(uint8_t* dest, std::span<const PlacedSprite> sprites);
 void drawSpritesTransparent(uint8_t* dest, std::span<const PlacedSprite> sprites);
 void drawSpritesTranslucent(uint8_t* dest, std::span<const PlacedSprite> sprites);
+// What drawSpritesOpaque draws onto a surface that is 0 under every sprite, for sprites of which
+// no two overlap: a row without a set pixel already shows what the opaque mode would write.
+void drawSpritesOpaqueOnClear(uint8_t* dest, std::span<const PlacedSprite> sprites);
 
 // The code the blitters run. The wide path (AVX-512BW and VL, x86-64 only) takes every visible row
 // in one masked step of up to 64 pixels; the AVX2 path (x86-64 only) in 16- or 32-byte steps; the

@@ -29,19 +29,30 @@ void keepTiles(KeptSceneryTiles& kept, const SceneryMap& sceneryCells, int16_t l
     }
     kept.read = false;
     kept.list.count = 0;
-    forEachTile(
-        sceneryCells, firstScreenColumn(layerColumn), fine, column, byte,
-        [&](PlacedTile p) { kept.list.add(bankImage(tileBank, tileIndex, p.tile), p.x, p.y); });
+    kept.apart = true;
+    forEachTile(sceneryCells, firstScreenColumn(layerColumn), fine, column, byte,
+                [&](PlacedTile p) {
+                    SpriteImage tile = bankImage(tileBank, tileIndex, p.tile);
+                    SpriteExtent e = spriteExtent(tile);
+                    kept.apart = kept.apart && e.width <= 16 && e.height <= 16;
+                    kept.list.add(tile, p.x, p.y);
+                });
     kept.read = true;
     kept.column = layerColumn;
     kept.fine = fine;
 }
 
-void drawFar(const SceneryMap& sceneryCells, const Level& levelState, KeptSceneryTiles& kept) {
+// Onto a page filled with 0 since (pageClear), tiles that keep to their cells leave their empty
+// rows alone: the page shows the 0 the opaque mode would write there.
+void drawFar(const SceneryMap& sceneryCells, const Level& levelState, KeptSceneryTiles& kept,
+             bool pageClear) {
     keepTiles(
         kept, sceneryCells, levelState.farColumn, levelState.farFine,
         [&](int j) { return long(levelState.farColumn) + j; }, CellByte::Low);
-    drawSpritesOpaque(page, kept.list.all());
+    if (pageClear && kept.apart)
+        drawSpritesOpaqueOnClear(page, kept.list.all());
+    else
+        drawSpritesOpaque(page, kept.list.all());
 }
 
 // In the order forEachTile visits them; a tile without pixels draws nothing.
@@ -102,13 +113,13 @@ void drawMapLayers(const LevelMap& levelCells, const SceneryMap& sceneryCells,
         drawNear(sceneryCells, levelState, fresh);
         return;
     }
-    drawFar(sceneryCells, levelState, fresh);
+    drawFar(sceneryCells, levelState, fresh, false);
     drawMain(MainLayerTiles(levelCells, levelState, tileBank, tileIndex));
 }
 
 void drawBackLayers(const SceneryMap& sceneryCells, const Level& levelState,
                     const MainLayerTiles& mainTiles, KeptSceneryTiles& farTiles) {
-    drawFar(sceneryCells, levelState, farTiles);
+    drawFar(sceneryCells, levelState, farTiles, true);
     drawMain(mainTiles);
 }
 

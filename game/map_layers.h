@@ -126,14 +126,15 @@ struct TileList {
 struct KeptSceneryTiles {
     bool read = false; // false until the first frame, or after a read that failed
     int16_t column = 0, fine = 0;
+    bool apart = false; // every tile at most 16 x 16: each keeps to its cell, none overlap
     TileList list;
 };
 
 // Front flag -1 draws the near layer; any other value the far layer, then the main layer.
 void drawMapLayers(const LevelMap& levelCells, const SceneryMap& sceneryCells,
                    const Level& levelState, int16_t front);
-// What drawMapLayers draws for front flag 0, the main layer's tiles as given and the far layer's
-// kept.
+// What drawMapLayers draws for front flag 0 onto a page that fillPage(page, 0) left, the main
+// layer's tiles as given and the far layer's kept.
 void drawBackLayers(const SceneryMap& sceneryCells, const Level& levelState,
                     const MainLayerTiles& mainTiles, KeptSceneryTiles& farTiles);
 // What drawMapLayers draws for front flag -1, the near layer's tiles kept.

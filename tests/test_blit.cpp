@@ -114,6 +114,48 @@ TEST(Blit, BatchesMatchThePerPixelReference) {
     });
 }
 
+// Tiles that keep to their own 16 x 16 cells of a surface that is 0 under them: what the opaque
+// batch draws, empty rows, narrower tiles, tiles across the edges and past their bank's end too.
+TEST(Blit, OpaqueOnClearMatchesTheOpaqueBatch) {
+    onEveryPixelPath([&] {
+        std::mt19937 rng(78);
+        std::vector<uint8_t> expected(PAGE_BYTES);
+        for (int round = 0; round < 40; ++round) {
+            std::deque<Guarded> images; // Guarded stays where it is made
+            std::vector<PlacedSprite> sprites;
+            const int fine = int(rng() % 16);
+            for (int cell = 0; cell < 60; ++cell) {
+                const int w = rng() % 3 == 0 ? int(rng() % 17) : 16, h = int(rng() % 18) - 1;
+                std::vector<uint8_t> pixels =
+                    randomPixels(rng, std::size_t(w) * std::max(h, 0), int(rng() % 300));
+                for (int row = 0; row < h; ++row) // whole empty rows, as most of these tiles have
+                    if (rng() % 2 == 0) std::fill_n(pixels.begin() + row * w, w, 0);
+                auto bytes = makeImage(w, h, pixels);
+                if (rng() % 8 == 0) bytes.resize(rng() % (bytes.size() + 1));
+                images.emplace_back(bytes, cell % 2 == 0);
+                const int column = int(rng() % 22) - 1, row = int(rng() % 13);
+                sprites.push_back(
+                    {images.back().image(), int16_t(16 * column - fine), int16_t(16 * row)});
+            }
+            // One sprite to a cell: the last one placed there.
+            std::vector<PlacedSprite> apart;
+            for (std::size_t i = 0; i < sprites.size(); ++i) {
+                bool later = false;
+                for (std::size_t j = i + 1; j < sprites.size(); ++j)
+                    later = later || (sprites[j].x == sprites[i].x && sprites[j].y == sprites[i].y);
+                if (!later) apart.push_back(sprites[i]);
+            }
+            Guarded surface(PAGE_BYTES, round % 2 == 0);
+            std::fill_n(surface.bytes(), PAGE_BYTES, 0);
+            std::fill(expected.begin(), expected.end(), 0);
+            drawSpritesOpaqueOnClear(surface.bytes(), apart);
+            drawSpritesOpaque(expected.data(), apart);
+            ASSERT_EQ(std::memcmp(surface.bytes(), expected.data(), PAGE_BYTES), 0)
+                << "round " << round;
+        }
+    });
+}
+
 // Each rule through rows of several widths, so that every way a row can go is taken, and at the
 // surface's last pixels, where a 16-byte step would run past the end; on every pixel path.
 TEST(Blit, PerPixelRules) {

@@ -16,6 +16,7 @@ constexpr int16_t DOT = 1;   // one pixel of colour 0x35 at the anchor
 constexpr int16_t REACH = 2; // 80 x 1, only its last pixel set (0x35): shows a cell left of 0
 constexpr int16_t PAIR = 3;  // 2 x 1: 0x47 then empty
 constexpr int16_t TALL = 4;  // 1 x 17 of 0x26: reaches into the row below
+constexpr int16_t CELL = 5;  // 16 x 16, only rows 3 and 9 set (0x51 and holes): fills its cell
 
 struct MapLayersTest : ::testing::Test {
     HeadlessPlatform p;
@@ -24,11 +25,14 @@ struct MapLayersTest : ::testing::Test {
         installPlatform(&p);
         std::vector<uint8_t> reach(80, 0);
         reach[79] = 0x35;
+        std::vector<uint8_t> cell(256, 0);
+        for (int i = 0; i < 16; i += 3) cell[3 * 16 + i] = cell[9 * 16 + 15 - i] = 0x51;
         buildBank(tileBank, tileIndex,
                   {{1, 1, {0x35}},
                    {80, 1, reach},
                    {2, 1, {0x47, 0}},
-                   {1, 17, std::vector<uint8_t>(17, 0x26)}});
+                   {1, 17, std::vector<uint8_t>(17, 0x26)},
+                   {16, 16, cell}});
     }
     void TearDown() override { installPlatform(nullptr); }
 
@@ -165,8 +169,11 @@ TEST_F(MapLayersTest, KeptLayersDrawWhatFreshlyReadOnesDraw) {
     std::mt19937 rng(5);
     for (long c = SceneryMap::lo1; c <= SceneryMap::hi1; ++c)
         for (long row = 0; row <= 10; ++row) {
-            setCellLow(sceneryMap(c, row), int16_t(rng() % 3 == 0 ? 1 + rng() % 4 : 0));
-            setCellHigh(sceneryMap(c, row), int16_t(rng() % 3 == 0 ? 1 + rng() % 4 : 0));
+            // Up to column 124 the far layer's tiles keep to their cells (DOT, PAIR, CELL); from
+            // there on REACH and TALL reach into their neighbours'.
+            const int16_t far = int16_t(c < 125 ? (rng() % 2 == 0 ? CELL : PAIR) : 1 + rng() % 5);
+            setCellLow(sceneryMap(c, row), int16_t(rng() % 3 == 0 ? far : 0));
+            setCellHigh(sceneryMap(c, row), int16_t(rng() % 3 == 0 ? 1 + rng() % 5 : 0));
         }
     Level l{};
     l.scrollSpeed = 3.7f;
