@@ -79,15 +79,22 @@ struct FrameKept {
     kept.statusLine.draw(page, statusLineText(mainLoop.fpsShown));
 }
 
-void runGame() {
-    mainLoop = {};
-    installKeyboard();
-    FrameKept kept;
+// The frames until the player quits. Apart from runGame, which holds what the frames keep, so that
+// no call here needs the way out an error takes past the things it holds: on the page that way is
+// a call through the page's script.
+[[gnu::noinline]] static void playFrames(FrameKept& kept) {
     for (;;) {
         drawFrame(kept);
         waitRetrace();
         copyPage(platform().displayMemory(), page);
         if (mainLoop.quitRequested != 0) break;
     }
+}
+
+void runGame() {
+    mainLoop = {};
+    installKeyboard();
+    FrameKept kept;
+    playFrames(kept);
     removeKeyboard();
 }
