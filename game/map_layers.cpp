@@ -7,6 +7,7 @@
 #include "display/image_bank.h"
 #include "display/page.h"
 #include "display/sprite.h"
+#include "display/trimmed_image.h"
 #include "game/actors.h"
 
 namespace {
@@ -19,9 +20,12 @@ int16_t anchorY(long row) {
 // Reads a far or near layer's tiles again when the layer is in another map column than when they
 // were read, and otherwise moves them by the change of its fine offset. A bad cell or tile fails
 // as it is read, before any tile is drawn, and the frame is never shown.
+//
+// With `trim`, the tiles go in cut down to their set pixels, each tile number's made at its first
+// use; a tile without any draws nothing.
 template <class Column>
 void keepTiles(KeptSceneryTiles& kept, const SceneryMap& sceneryCells, int16_t layerColumn,
-               int16_t fine, Column column, CellByte byte) {
+               int16_t fine, Column column, CellByte byte, bool trim) {
     if (kept.read && kept.column == layerColumn) {
         if (kept.fine != fine) kept.list.shift(kept.fine - fine);
         kept.fine = fine;
@@ -35,7 +39,15 @@ void keepTiles(KeptSceneryTiles& kept, const SceneryMap& sceneryCells, int16_t l
                     SpriteImage tile = bankImage(tileBank, tileIndex, p.tile);
                     SpriteExtent e = spriteExtent(tile);
                     kept.apart = kept.apart && e.width <= 16 && e.height <= 16;
-                    kept.list.add(tile, p.x, p.y);
+                    if (!trim) {
+                        kept.list.add(tile, p.x, p.y);
+                        return;
+                    }
+                    if (kept.trimmed.empty()) kept.trimmed.resize(256);
+                    std::optional<TrimmedImage>& t = kept.trimmed[std::size_t(p.tile)];
+                    if (!t) t = trimImage(tile);
+                    if (!t->bytes.empty())
+                        kept.list.add(t->image(), int16_t(p.x + t->left), int16_t(p.y + t->top));
                 });
     kept.read = true;
     kept.column = layerColumn;
@@ -48,7 +60,7 @@ void drawFar(const SceneryMap& sceneryCells, const Level& levelState, KeptScener
              bool pageClear) {
     keepTiles(
         kept, sceneryCells, levelState.farColumn, levelState.farFine,
-        [&](int j) { return long(levelState.farColumn) + j; }, CellByte::Low);
+        [&](int j) { return long(levelState.farColumn) + j; }, CellByte::Low, false);
     if (pageClear && kept.apart)
         drawSpritesOpaqueOnClear(page, kept.list.all());
     else
@@ -69,14 +81,15 @@ void drawMain(const MainLayerTiles& tiles) {
 }
 
 // The near layer repeats every 145 columns: a column past 144 comes round to the start.
-void drawNear(const SceneryMap& sceneryCells, const Level& levelState, KeptSceneryTiles& kept) {
+void drawNear(const SceneryMap& sceneryCells, const Level& levelState, KeptSceneryTiles& kept,
+              bool trim) {
     keepTiles(
         kept, sceneryCells, levelState.nearColumn, levelState.nearFine,
         [&](int j) {
             long c = long(levelState.nearColumn) + j;
             return c > SceneryMap::hi1 ? c - SCENERY_COLUMNS : c;
         },
-        CellByte::High);
+        CellByte::High, trim);
     drawSpritesTranslucent(page, kept.list.all());
 }
 
@@ -110,7 +123,7 @@ void drawMapLayers(const LevelMap& levelCells, const SceneryMap& sceneryCells,
                    const Level& levelState, int16_t front) {
     KeptSceneryTiles fresh;
     if (front == -1) {
-        drawNear(sceneryCells, levelState, fresh);
+        drawNear(sceneryCells, levelState, fresh, false);
         return;
     }
     drawFar(sceneryCells, levelState, fresh, false);
@@ -125,7 +138,7 @@ void drawBackLayers(const SceneryMap& sceneryCells, const Level& levelState,
 
 void drawNearLayer(const SceneryMap& sceneryCells, const Level& levelState,
                    KeptSceneryTiles& nearTiles) {
-    drawNear(sceneryCells, levelState, nearTiles);
+    drawNear(sceneryCells, levelState, nearTiles, true);
 }
 
 // With the table full a code stays in the map and is tried again on the next call while its

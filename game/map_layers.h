@@ -2,10 +2,13 @@
 #pragma once
 
 #include <cstring>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "display/page.h"
 #include "display/sprite.h"
+#include "display/trimmed_image.h"
 #include "game/state.h"
 
 constexpr int LAST_SCREEN_COLUMN = 20; // partly visible whenever the fine offset is not 0
@@ -127,6 +130,9 @@ struct KeptSceneryTiles {
     bool read = false; // false until the first frame, or after a read that failed
     int16_t column = 0, fine = 0;
     bool apart = false; // every tile at most 16 x 16: each keeps to its cell, none overlap
+    // The near layer's tiles cut down to their set pixels, by tile number, each made at its first
+    // use: the translucent mode leaves the page alone where a tile's pixel is 0.
+    std::vector<std::optional<TrimmedImage>> trimmed;
     TileList list;
 };
 

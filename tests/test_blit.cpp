@@ -5,6 +5,7 @@
 #include <span>
 #include <utility>
 
+#include "display/trimmed_image.h"
 #include "sprite_fixtures.h"
 
 using namespace fixtures;
@@ -154,6 +155,32 @@ TEST(Blit, OpaqueOnClearMatchesTheOpaqueBatch) {
                 << "round " << round;
         }
     });
+}
+
+// In every mode but the opaque one an image cut down to its set pixels draws what the whole image
+// draws, across the edges too; bytes the bank lacks count as 0, and an image of none is empty.
+TEST(Blit, TrimmedImagesDrawWhatTheWholeImagesDraw) {
+    std::mt19937 rng(79);
+    std::vector<uint8_t> whole(PAGE_BYTES), cut(PAGE_BYTES);
+    for (int n = 0; n < 400; ++n) {
+        const int w = int(rng() % 70), h = int(rng() % 40) - 2;
+        auto bytes = makeImage(w, h,
+                               randomPixels(rng, std::size_t(w) * std::max(h, 0),
+                                            std::vector<int>{0, 5, 100, 700}[rng() % 4]));
+        if (rng() % 5 == 0) bytes.resize(rng() % (bytes.size() + 1));
+        const SpriteImage image{bytes.data(), bytes.size()};
+        const TrimmedImage t = trimImage(image);
+        const int16_t x = int16_t(int(rng() % 440) - 80), y = int16_t(int(rng() % 300) - 50);
+        for (Mode m : {Mode::Transparent, Mode::Translucent, Mode::Silhouette, Mode::Brightness}) {
+            SCOPED_TRACE(testing::Message() << "mode " << int(m) << " image " << n);
+            for (auto& b : whole) b = uint8_t(rng());
+            cut = whole;
+            draw(m, whole.data(), x, y, image, 7);
+            if (!t.bytes.empty())
+                draw(m, cut.data(), int16_t(x + t.left), int16_t(y + t.top), t.image(), 7);
+            ASSERT_EQ(whole, cut);
+        }
+    }
 }
 
 // Each rule through rows of several widths, so that every way a row can go is taken, and at the
