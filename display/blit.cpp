@@ -332,7 +332,8 @@ template <class Rule> void blit(uint8_t* dest, int16_t x, int16_t y, SpriteImage
     walkRows(src, dst, c.width, c.height, op);
 }
 
-// Out of line, so that the batches keep only their usual cases inline.
+// Out of line, so that the batches keep only their usual cases inline, and one copy of a mode's
+// blit serves its blitter and its batch.
 template <class Rule>
 __attribute__((noinline)) void blitOne(uint8_t* dest, int16_t x, int16_t y, SpriteImage image,
                                        Rule rule) {
@@ -344,7 +345,7 @@ using BatchFn = void (*)(uint8_t* dest, std::span<const PlacedSprite> sprites, R
 
 template <class Rule>
 void eachBlit(uint8_t* dest, std::span<const PlacedSprite> sprites, Rule rule) {
-    for (const PlacedSprite& p : sprites) blit(dest, p.x, p.y, p.image, rule);
+    for (const PlacedSprite& p : sprites) blitOne(dest, p.x, p.y, p.image, rule);
 }
 
 #if defined(ZARKO_WIDE_PIXELS)
@@ -435,15 +436,15 @@ const bool pathChosen = (usePixelPath(bestPixelPath()), true);
 }
 
 void drawSpriteOpaque(uint8_t* dest, int16_t x, int16_t y, SpriteImage image) {
-    blit(dest, x, y, image, Opaque{});
+    blitOne(dest, x, y, image, Opaque{});
 }
 
 void drawSpriteTransparent(uint8_t* dest, int16_t x, int16_t y, SpriteImage image) {
-    blit(dest, x, y, image, Transparent{});
+    blitOne(dest, x, y, image, Transparent{});
 }
 
 void drawSpriteTranslucent(uint8_t* dest, int16_t x, int16_t y, SpriteImage image) {
-    blit(dest, x, y, image, Translucent{});
+    blitOne(dest, x, y, image, Translucent{});
 }
 
 void drawSpriteSilhouette(uint8_t* dest, int16_t x, int16_t y, SpriteImage image, int16_t colour) {

@@ -48,6 +48,7 @@ struct FrameKept {
     std::optional<MainLayerTiles> mainTiles;
     int16_t tilesColumn = 0;
     KeptSceneryTiles farTiles, nearTiles;
+    TrimmedTiles nearTrimmed;
 };
 } // namespace
 
@@ -74,7 +75,7 @@ struct FrameKept {
     drawActors(page, actors, enemyBank, enemyIndex, explosionBank, explosionIndex);
     drawPlayerObjects(player, shots, missiles);
     updateOptions(options, player, sinTable, cosTable);
-    drawNearLayer(sceneryMap, level, kept.nearTiles);
+    drawNearLayer(sceneryMap, level, kept.nearTiles, kept.nearTrimmed);
     countFrame();
     kept.statusLine.draw(page, statusLineText(mainLoop.fpsShown));
 }

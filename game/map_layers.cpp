@@ -17,15 +17,29 @@ int16_t anchorY(long row) {
     return int16_t(16 * row);
 }
 
+// A tile as the kept list takes it: cut down to its set pixels where `trimmed` is given (each tile
+// number's made at its first use), and then left out when it has none.
+void keepTile(KeptSceneryTiles& kept, PlacedTile p, TrimmedTiles* trimmed) {
+    SpriteImage tile = bankImage(tileBank, tileIndex, p.tile);
+    SpriteExtent e = spriteExtent(tile);
+    kept.apart = kept.apart && e.width <= 16 && e.height <= 16;
+    if (!trimmed) {
+        kept.list.add(tile, p.x, p.y);
+        return;
+    }
+    if (trimmed->byNumber.empty()) trimmed->byNumber.resize(256);
+    TrimmedTiles::Tile& t = trimmed->byNumber[std::size_t(p.tile)];
+    if (!t.made) t = {true, trimImage(tile)};
+    if (!t.image.bytes.empty())
+        kept.list.add(t.image.image(), int16_t(p.x + t.image.left), int16_t(p.y + t.image.top));
+}
+
 // Reads a far or near layer's tiles again when the layer is in another map column than when they
 // were read, and otherwise moves them by the change of its fine offset. A bad cell or tile fails
-// as it is read, before any tile is drawn, and the frame is never shown.
-//
-// With `trim`, the tiles go in cut down to their set pixels, each tile number's made at its first
-// use; a tile without any draws nothing.
-template <class Column>
+// as it is read, before any tile is drawn, and the frame is never shown. The near layer repeats
+// every 145 columns (`wraps`): a column past 144 comes round to the start.
 void keepTiles(KeptSceneryTiles& kept, const SceneryMap& sceneryCells, int16_t layerColumn,
-               int16_t fine, Column column, CellByte byte, bool trim) {
+               int16_t fine, bool wraps, CellByte byte, TrimmedTiles* trimmed) {
     if (kept.read && kept.column == layerColumn) {
         if (kept.fine != fine) kept.list.shift(kept.fine - fine);
         kept.fine = fine;
@@ -34,21 +48,13 @@ void keepTiles(KeptSceneryTiles& kept, const SceneryMap& sceneryCells, int16_t l
     kept.read = false;
     kept.list.count = 0;
     kept.apart = true;
-    forEachTile(sceneryCells, firstScreenColumn(layerColumn), fine, column, byte,
-                [&](PlacedTile p) {
-                    SpriteImage tile = bankImage(tileBank, tileIndex, p.tile);
-                    SpriteExtent e = spriteExtent(tile);
-                    kept.apart = kept.apart && e.width <= 16 && e.height <= 16;
-                    if (!trim) {
-                        kept.list.add(tile, p.x, p.y);
-                        return;
-                    }
-                    if (kept.trimmed.empty()) kept.trimmed.resize(256);
-                    std::optional<TrimmedImage>& t = kept.trimmed[std::size_t(p.tile)];
-                    if (!t) t = trimImage(tile);
-                    if (!t->bytes.empty())
-                        kept.list.add(t->image(), int16_t(p.x + t->left), int16_t(p.y + t->top));
-                });
+    forEachTile(
+        sceneryCells, firstScreenColumn(layerColumn), fine,
+        [&](int j) {
+            long c = long(layerColumn) + j;
+            return wraps && c > SceneryMap::hi1 ? c - SCENERY_COLUMNS : c;
+        },
+        byte, [&](PlacedTile p) { keepTile(kept, p, trimmed); });
     kept.read = true;
     kept.column = layerColumn;
     kept.fine = fine;
@@ -58,9 +64,8 @@ void keepTiles(KeptSceneryTiles& kept, const SceneryMap& sceneryCells, int16_t l
 // rows alone: the page shows the 0 the opaque mode would write there.
 void drawFar(const SceneryMap& sceneryCells, const Level& levelState, KeptSceneryTiles& kept,
              bool pageClear) {
-    keepTiles(
-        kept, sceneryCells, levelState.farColumn, levelState.farFine,
-        [&](int j) { return long(levelState.farColumn) + j; }, CellByte::Low, false);
+    keepTiles(kept, sceneryCells, levelState.farColumn, levelState.farFine, false, CellByte::Low,
+              nullptr);
     if (pageClear && kept.apart)
         drawSpritesOpaqueOnClear(page, kept.list.all());
     else
@@ -80,16 +85,10 @@ void drawMain(const MainLayerTiles& tiles) {
     drawSpritesTransparent(page, list.all());
 }
 
-// The near layer repeats every 145 columns: a column past 144 comes round to the start.
 void drawNear(const SceneryMap& sceneryCells, const Level& levelState, KeptSceneryTiles& kept,
-              bool trim) {
-    keepTiles(
-        kept, sceneryCells, levelState.nearColumn, levelState.nearFine,
-        [&](int j) {
-            long c = long(levelState.nearColumn) + j;
-            return c > SceneryMap::hi1 ? c - SCENERY_COLUMNS : c;
-        },
-        CellByte::High, trim);
+              TrimmedTiles* trimmed) {
+    keepTiles(kept, sceneryCells, levelState.nearColumn, levelState.nearFine, true, CellByte::High,
+              trimmed);
     drawSpritesTranslucent(page, kept.list.all());
 }
 
@@ -123,7 +122,7 @@ void drawMapLayers(const LevelMap& levelCells, const SceneryMap& sceneryCells,
                    const Level& levelState, int16_t front) {
     KeptSceneryTiles fresh;
     if (front == -1) {
-        drawNear(sceneryCells, levelState, fresh, false);
+        drawNear(sceneryCells, levelState, fresh, nullptr);
         return;
     }
     drawFar(sceneryCells, levelState, fresh, false);
@@ -137,8 +136,8 @@ void drawBackLayers(const SceneryMap& sceneryCells, const Level& levelState,
 }
 
 void drawNearLayer(const SceneryMap& sceneryCells, const Level& levelState,
-                   KeptSceneryTiles& nearTiles) {
-    drawNear(sceneryCells, levelState, nearTiles, true);
+                   KeptSceneryTiles& nearTiles, TrimmedTiles& trimmed) {
+    drawNear(sceneryCells, levelState, nearTiles, &trimmed);
 }
 
 // With the table full a code stays in the map and is tried again on the next call while its

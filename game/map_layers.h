@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstring>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -130,10 +129,18 @@ struct KeptSceneryTiles {
     bool read = false; // false until the first frame, or after a read that failed
     int16_t column = 0, fine = 0;
     bool apart = false; // every tile at most 16 x 16: each keeps to its cell, none overlap
-    // The near layer's tiles cut down to their set pixels, by tile number, each made at its first
-    // use: the translucent mode leaves the page alone where a tile's pixel is 0.
-    std::vector<std::optional<TrimmedImage>> trimmed;
     TileList list;
+};
+
+// The near layer's tiles cut down to their set pixels, by tile number, each made at its first use:
+// the translucent mode leaves the page alone where a tile's pixel is 0. A run keeps them, since
+// the tile bank never changes in play.
+struct TrimmedTiles {
+    struct Tile {
+        bool made = false;
+        TrimmedImage image;
+    };
+    std::vector<Tile> byNumber;
 };
 
 // Front flag -1 draws the near layer; any other value the far layer, then the main layer.
@@ -145,6 +152,6 @@ void drawBackLayers(const SceneryMap& sceneryCells, const Level& levelState,
                     const MainLayerTiles& mainTiles, KeptSceneryTiles& farTiles);
 // What drawMapLayers draws for front flag -1, the near layer's tiles kept.
 void drawNearLayer(const SceneryMap& sceneryCells, const Level& levelState,
-                   KeptSceneryTiles& nearTiles);
+                   KeptSceneryTiles& nearTiles, TrimmedTiles& trimmed);
 // Creates the actors of the column entering at the right edge; called when mainFine is 0.
 void spawnFromMap(ActorTable& actorTable, LevelMap& levelCells, const Level& levelState);

@@ -180,6 +180,7 @@ TEST_F(MapLayersTest, KeptLayersDrawWhatFreshlyReadOnesDraw) {
     l.scrollX = LEVEL_SCROLL_LIMIT - 1500;
     l.nearX = 1900;
     KeptSceneryTiles farTiles, nearTiles;
+    TrimmedTiles nearTrimmed;
     std::vector<uint8_t> fresh(PAGE_BYTES);
     for (int frame = 0; frame < 500; ++frame) {
         scrollStep(l);
@@ -189,7 +190,7 @@ TEST_F(MapLayersTest, KeptLayersDrawWhatFreshlyReadOnesDraw) {
         std::memcpy(fresh.data(), page, PAGE_BYTES);
         fillPage(page, 0);
         drawBackLayers(sceneryMap, l, MainLayerTiles(levelMap, l, tileBank, tileIndex), farTiles);
-        drawNearLayer(sceneryMap, l, nearTiles);
+        drawNearLayer(sceneryMap, l, nearTiles, nearTrimmed);
         ASSERT_EQ(std::memcmp(page, fresh.data(), PAGE_BYTES), 0)
             << "frame " << frame << " far " << l.farColumn << "+" << l.farFine << " near "
             << l.nearColumn << "+" << l.nearFine;
