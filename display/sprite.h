@@ -53,6 +53,14 @@ struct PlacedSprite {
 void drawSpritesOpaque(uint8_t* dest, std::span<const PlacedSprite> sprites);
 void drawSpritesTransparent(uint8_t* dest, std::span<const PlacedSprite> sprites);
 void drawSpritesTranslucent(uint8_t* dest, std::span<const PlacedSprite> sprites);
+// The page's build leaves out the drawing shortcuts that cost code and change no pixel (the far
+// layer's empty rows left alone, the near layer's tiles trimmed): its size counts for more there.
+#if defined(__EMSCRIPTEN__)
+constexpr bool DRAWING_SHORTCUTS = false;
+#else
+constexpr bool DRAWING_SHORTCUTS = true;
+#endif
+
 // What drawSpritesOpaque draws onto a surface that is 0 under every sprite, for sprites of which
 // no two overlap: a row without a set pixel already shows what the opaque mode would write.
 void drawSpritesOpaqueOnClear(uint8_t* dest, std::span<const PlacedSprite> sprites);

@@ -66,7 +66,7 @@ void drawFar(const SceneryMap& sceneryCells, const Level& levelState, KeptScener
              bool pageClear) {
     keepTiles(kept, sceneryCells, levelState.farColumn, levelState.farFine, false, CellByte::Low,
               nullptr);
-    if (pageClear && kept.apart)
+    if (DRAWING_SHORTCUTS && pageClear && kept.apart)
         drawSpritesOpaqueOnClear(page, kept.list.all());
     else
         drawSpritesOpaque(page, kept.list.all());
@@ -137,7 +137,7 @@ void drawBackLayers(const SceneryMap& sceneryCells, const Level& levelState,
 
 void drawNearLayer(const SceneryMap& sceneryCells, const Level& levelState,
                    KeptSceneryTiles& nearTiles, TrimmedTiles& trimmed) {
-    drawNear(sceneryCells, levelState, nearTiles, &trimmed);
+    drawNear(sceneryCells, levelState, nearTiles, DRAWING_SHORTCUTS ? &trimmed : nullptr);
 }
 
 // With the table full a code stays in the map and is tried again on the next call while its
