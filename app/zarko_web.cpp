@@ -338,6 +338,11 @@ const char* answered(std::string json) {
     panelAnswer = std::move(json);
     return panelAnswer.c_str();
 }
+
+// The panel hands each text as its bytes and their count: a text may hold a NUL.
+std::string panelText(const char* bytes, int size) {
+    return {bytes, std::size_t(size)};
+}
 } // namespace
 
 // From the page's Record button while the game is recorded.
@@ -345,31 +350,34 @@ extern "C" void zarko_save_recording() {
     saveRecording();
 }
 
-extern "C" const char* zarko_settings_read(const char* name, const char* text) {
-    return answered(settingsJson(settingsFileOfText(name, text)));
+extern "C" const char* zarko_settings_read(const char* name, int nameSize, const char* text,
+                                           int textSize) {
+    return answered(
+        settingsJson(settingsFileOfText(panelText(name, nameSize), panelText(text, textSize))));
 }
 
-extern "C" const char* zarko_settings_change(const char* name, const char* text,
-                                             const char* change) {
+extern "C" const char* zarko_settings_change(const char* name, int nameSize, const char* text,
+                                             int textSize, const char* change, int changeSize) {
     std::string problem;
-    std::optional<std::string> changed =
-        settingsFileTextWith(settingsFileOfText(name, text), change, problem);
+    std::optional<std::string> changed = settingsFileTextWith(
+        settingsFileOfText(panelText(name, nameSize), panelText(text, textSize)),
+        panelText(change, changeSize), problem);
     return answered("{\"problem\": " + jsonString(problem) +
                     ", \"text\": " + jsonString(changed.value_or("")) + "}");
 }
 
 // A KeyboardEvent.code with the ChordModifier bits held, by the settings' name for it; "" for a
 // key the page does not hear.
-extern "C" const char* zarko_key_name(const char* code, int modifiers) {
-    std::optional<KeyId> key = webKeyOf(code);
+extern "C" const char* zarko_key_name(const char* code, int codeSize, int modifiers) {
+    std::optional<KeyId> key = webKeyOf(panelText(code, codeSize));
     std::string name = key ? keyChordName(KeyChord{*key, uint8_t(modifiers)}) : "";
     return answered("{\"name\": " + jsonString(name) + "}");
 }
 
 // The scaling an older page stored ("4:3", "whole", "stretch") by the settings' word for it;
 // "" for none.
-extern "C" const char* zarko_scaling_of_old_name(const char* old) {
-    std::optional<ScalingMode> mode = scalingOfShownName(old);
+extern "C" const char* zarko_scaling_of_old_name(const char* old, int oldSize) {
+    std::optional<ScalingMode> mode = scalingOfShownName(panelText(old, oldSize));
     return answered("{\"scale\": " + jsonString(mode ? scalingSettingName(*mode) : "") + "}");
 }
 

@@ -37,10 +37,13 @@ const zarkoSettings = (() => {
 
   // The module's answer to one question, as JSON. Called straight, not through ccall, which
   // would wait for the game's own sleeping call to end.
+  // Each text goes as its bytes and their count, so that a file holding a NUL is read whole and
+  // its problem named, as the window's file is.
   function ask(name, ...args) {
     const texts = args.filter((a) => typeof a === "string").map((a) => Module.allocateUTF8(a));
     let next = 0;
-    const values = args.map((a) => (typeof a === "string" ? texts[next++] : a));
+    const values = args.flatMap((a) =>
+      typeof a === "string" ? [texts[next++], Module.lengthBytesUTF8(a)] : [a]);
     try {
       return JSON.parse(Module.UTF8ToString(Module["_" + name](...values)));
     } finally {

@@ -574,6 +574,12 @@ describe("settings", () => {
     assert.equal(await page.textContent("#settings-problem"),
                  'mine.toml:1: fire: expected "hold" or "toggle"; it keeps its default');
     assert.equal((await storedItems(page)).text, items.text);
+    // A NUL is part of the file, not its end: named, and nothing taken.
+    await load("nul.toml", 'fire = "toggle"\n\0junk\n');
+    await page.waitForFunction(() =>
+      document.querySelector("#settings-problem").textContent.startsWith("nul.toml:2:"));
+    assert.match(await page.textContent("#settings-problem"), /^nul\.toml:2: .*'\\u0000'/);
+    assert.equal((await storedItems(page)).text, items.text);
     await load("mine.toml", 'fire = "toggle"\n');
     await page.waitForFunction(() => localStorage.getItem("zarko.settings") === 'fire = "toggle"\n');
     assert.equal(await page.isChecked('input[name=fire][value=toggle]'), true);
