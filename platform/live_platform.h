@@ -14,8 +14,6 @@ struct LivePlatform : Platform {
     uint64_t randomSeedFor(float seed) const override { return __builtin_bit_cast(uint32_t, seed); }
     float randomUnit() override { return random.next(); }
 
-    // Aligned as the page is: the copy of each frame into it runs markedly slower when the two
-    // lie at different offsets within a cache line.
-    alignas(64) std::array<uint8_t, PAGE_BYTES> display{};
+    std::array<uint8_t, PAGE_BYTES> display{};
     RandomSource random;
 };
