@@ -34,9 +34,7 @@ struct HeadlessPlatform : Platform {
     // Called after each complete frame has been copied to display memory.
     std::function<void()> onFrameShown;
 
-    // Aligned as the page is: the copy of each frame into it runs markedly slower when the two
-    // lie at different offsets within a cache line.
-    alignas(64) std::array<uint8_t, PAGE_BYTES> display{};
+    std::array<uint8_t, PAGE_BYTES> display{};
     VideoMode videoMode = VIDEO_TEXT;
     long retraceWaits = 0;     // frames shown so far
     long framesShown = 0;      // copyPage calls into display memory
