@@ -2,7 +2,6 @@
 #include "game/main_loop.h"
 
 #include <cmath>
-#include <optional>
 
 #include "display/page.h"
 #include "game/actors.h"
@@ -43,10 +42,7 @@ namespace {
 // What the frame keeps from one frame to the next.
 struct FrameKept {
     StatusLine statusLine;
-    // The main layer's tiles stay those of one map column until the layer scrolls into the next:
-    // its cells and the tile bank never change in play, so only the fine offset moves meanwhile.
-    std::optional<MainLayerTiles> mainTiles;
-    int16_t tilesColumn = 0;
+    KeptMainTiles mainTiles;
     KeptSceneryTiles farTiles, nearTiles;
     TrimmedTiles nearTrimmed;
 };
@@ -62,16 +58,10 @@ struct FrameKept {
     updateActors(actors);
     updateShots(shots);
     updateMissiles(missiles, actors, sinTable, cosTable);
-    std::optional<MainLayerTiles>& mainTiles = kept.mainTiles;
-    if (mainTiles && kept.tilesColumn == level.mainColumn) {
-        mainTiles->fine = level.mainFine;
-    } else {
-        mainTiles.emplace(levelMap, level, tileBank, tileIndex);
-        kept.tilesColumn = level.mainColumn;
-    }
-    runCollisions(*mainTiles, enemyBank, enemyIndex, shipBank, shipIndex, player, shots, missiles,
+    const MainLayerTiles& mainTiles = keepMainTiles(kept.mainTiles, levelMap, level);
+    runCollisions(mainTiles, enemyBank, enemyIndex, shipBank, shipIndex, player, shots, missiles,
                   actors);
-    drawBackLayers(sceneryMap, level, *mainTiles, kept.farTiles);
+    drawBackLayers(sceneryMap, level, mainTiles, kept.farTiles);
     drawActors(page, actors, enemyBank, enemyIndex, explosionBank, explosionIndex);
     drawPlayerObjects(player, shots, missiles);
     updateOptions(options, player, sinTable, cosTable);

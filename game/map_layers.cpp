@@ -114,6 +114,17 @@ MainLayerTiles::MainLayerTiles(const LevelMap& levelCells, const Level& levelSta
     });
 }
 
+const MainLayerTiles& keepMainTiles(KeptMainTiles& kept, const LevelMap& levelCells,
+                                    const Level& levelState) {
+    if (kept.tiles && kept.column == levelState.mainColumn) {
+        kept.tiles->fine = levelState.mainFine;
+    } else {
+        kept.tiles.emplace(levelCells, levelState, tileBank, tileIndex);
+        kept.column = levelState.mainColumn;
+    }
+    return *kept.tiles;
+}
+
 void TileList::shift(int dx) {
     for (std::size_t i = 0; i < count; ++i) tiles[i].x = int16_t(tiles[i].x + dx);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstring>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -110,6 +111,17 @@ struct MainLayerTiles {
     MainLayerTiles(const LevelMap& levelCells, const Level& levelState, const ImageTable& tileData,
                    const ImageTable& tileStarts);
 };
+
+// The main layer's tiles as the last frame read them. A run keeps them while the layer stays in
+// one map column: its cells and the tile bank never change in play, so only the fine offset moves
+// meanwhile.
+struct KeptMainTiles {
+    std::optional<MainLayerTiles> tiles; // empty until the first frame, or after a read that failed
+    int16_t column = 0;
+};
+// The main layer's tiles for this frame, read again only when the layer is in another map column.
+const MainLayerTiles& keepMainTiles(KeptMainTiles& kept, const LevelMap& levelCells,
+                                    const Level& levelState);
 
 // A layer's tiles in drawing order, for one call of a batch blitter.
 struct TileList {
