@@ -9,6 +9,10 @@
 void fillPage(uint8_t* dest, int16_t colour);
 // Copies the 64,000 bytes of src to dest (destination first).
 void copyPage(uint8_t* dest, const uint8_t* src);
+// copyPage, then fillPage(src, 0), in one pass over src while each line of it is in the cache:
+// the loop's copy of a frame and the fill that starts the next. The display's owner is told of
+// the copy after both.
+void copyPageAndClear(uint8_t* dest, uint8_t* src);
 // Returns at the start of the next vertical retrace.
 void waitRetrace();
 

@@ -48,10 +48,10 @@ struct FrameKept {
 };
 } // namespace
 
-// One frame up to its retrace wait. Kept out of runGame so that the frame's work is a call of its
-// own: a browser optimises a function for its next call, and runGame's one call lasts the game.
+// One frame after its fill, up to its retrace wait. Kept out of runGame so that the frame's work is
+// a call of its own: a browser optimises a function for its next call, and runGame's one call
+// lasts the game.
 [[gnu::noinline]] static void drawFrame(FrameKept& kept) {
-    fillPage(page, 0);
     scrollStep(level);
     readPlayerInput(player, shots, options, mainLoop.quitRequested);
     if (level.mainFine == 0) spawnFromMap(actors, levelMap, level);
@@ -73,12 +73,18 @@ struct FrameKept {
 // The frames until the player quits. Apart from runGame, which holds what the frames keep, so that
 // no call here needs the way out an error takes past the things it holds: on the page that way is
 // a call through the page's script.
+// Nothing reads the page between a frame's copy and the next frame's fill, so the two are one
+// pass; the last frame's page stays as it was drawn.
 [[gnu::noinline]] static void playFrames(FrameKept& kept) {
+    fillPage(page, 0);
     for (;;) {
         drawFrame(kept);
         waitRetrace();
-        copyPage(platform().displayMemory(), page);
-        if (mainLoop.quitRequested != 0) break;
+        if (mainLoop.quitRequested != 0) {
+            copyPage(platform().displayMemory(), page);
+            break;
+        }
+        copyPageAndClear(platform().displayMemory(), page);
     }
 }
 

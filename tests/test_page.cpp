@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "display/page.h"
+#include "display/sprite.h"
 #include "game/state.h"
 #include "game/trig.h"
 #include "platform/headless/headless.h"
@@ -17,6 +18,27 @@ TEST(Page, FillKeepsOnlyTheLowByteAndCopyGoesToTheDisplay) {
     copyPage(p.displayMemory(), surface);
     EXPECT_EQ(std::memcmp(p.displayMemory(), surface, PAGE_BYTES), 0);
     EXPECT_EQ(p.framesShown, 1);
+    installPlatform(nullptr);
+}
+
+TEST(Page, CopyAndClearIsACopyThenAFillOnEveryPath) {
+    HeadlessPlatform p;
+    installPlatform(&p);
+    static uint8_t source[PAGE_BYTES], drawn[PAGE_BYTES], away[PAGE_BYTES + 1];
+    for (int i = 0; i < PAGE_BYTES; ++i) drawn[i] = uint8_t(i * 7 + i / 320);
+    for (PixelPath path : availablePixelPaths()) {
+        SCOPED_TRACE(pixelPathName(path));
+        usePixelPath(path);
+        std::memcpy(source, drawn, PAGE_BYTES);
+        copyPageAndClear(away + 1, source); // a destination off the source's alignment
+        EXPECT_EQ(std::memcmp(away + 1, drawn, PAGE_BYTES), 0);
+        for (uint8_t b : source) ASSERT_EQ(b, 0);
+        std::memcpy(source, drawn, PAGE_BYTES);
+        copyPageAndClear(p.displayMemory(), source);
+        EXPECT_EQ(std::memcmp(p.displayMemory(), drawn, PAGE_BYTES), 0);
+    }
+    EXPECT_EQ(p.framesShown, long(availablePixelPaths().size())); // only the display's copies
+    usePixelPath(bestPixelPath());
     installPlatform(nullptr);
 }
 
