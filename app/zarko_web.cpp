@@ -195,10 +195,12 @@ int runSimulation(const PageRun& run) {
         shown.frameShown();
     };
 
+    pageRunsUnpaced(true);
     double start = pageNowMs();
     int rc = runHeadless(p, [&] { return runGameOn(PROG, p); });
     double secs = (pageNowMs() - start) / 1000;
     shown.showLast();
+    pageRunsUnpaced(false);
     std::printf("sim: %ld frames in %.3f s (%.0f frames/s)\n", p.framesShown, secs,
                 secs > 0 ? double(p.framesShown) / secs : 0.0);
     std::fflush(stdout);
@@ -260,8 +262,10 @@ int replayDemo(bool sim) {
         HeadlessPlatform p;
         HeadlessCanvas shown(p);
         p.onFrameShown = [&] { shown.frameShown(); };
+        pageRunsUnpaced(true);
         runHeadless(p, playDemoOnInstalled);
         shown.showLast();
+        pageRunsUnpaced(false);
     } else {
         runInPage(playDemoOnInstalled, pageSettings(), &demoHeldKeys);
     }

@@ -42,6 +42,11 @@ namespace {
 // What the frame keeps from one frame to the next.
 struct FrameKept {
     StatusLine statusLine;
+    // The status line's text, made again only when the count it shows changes: a text made in
+    // every frame would live across the status line's drawing, and on the page every call made
+    // while it lives goes through the page's script.
+    std::string statusText = statusLineText(0);
+    int16_t statusTextFps = 0;
     KeptMainTiles mainTiles;
     KeptSceneryTiles farTiles, nearTiles;
     TrimmedTiles nearTrimmed;
@@ -67,7 +72,11 @@ struct FrameKept {
     updateOptions(options, player, sinTable, cosTable);
     drawNearLayer(sceneryMap, level, kept.nearTiles, kept.nearTrimmed);
     countFrame();
-    kept.statusLine.draw(page, statusLineText(mainLoop.fpsShown));
+    if (kept.statusTextFps != mainLoop.fpsShown) {
+        kept.statusText = statusLineText(mainLoop.fpsShown);
+        kept.statusTextFps = mainLoop.fpsShown;
+    }
+    kept.statusLine.draw(page, kept.statusText);
 }
 
 // The frames until the player quits. Apart from runGame, which holds what the frames keep, so that

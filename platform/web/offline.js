@@ -3,9 +3,9 @@
 "use strict";
 
 if ("serviceWorker" in navigator) {
-  addEventListener("zarkofirstframe", () => {
+  zarkoPage.afterStart(() => {
     navigator.serviceWorker.register("service-worker.js").catch((e) => {
       console.warn("zarko: the page cannot be kept for play without the network: " + e.message);
     });
-  }, { once: true });
+  });
 }

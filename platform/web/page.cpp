@@ -26,6 +26,7 @@ EM_JS(void, js_pageTitle, (const char* title), { document.title = UTF8ToString(t
 EM_JS(void, js_pageShowPicture, (int shown), { zarkoPage.showPicture(shown != 0); });
 EM_JS(void, js_pagePaused, (int paused), { zarkoPage.paused(paused != 0); });
 EM_JS(void, js_pageEnded, (const char* message), { zarkoPage.ended(UTF8ToString(message)); });
+EM_JS(void, js_pageRunsUnpaced, (int running), { zarkoPage.runsUnpaced(running != 0); });
 EM_JS(void, js_pageToggleFullscreen, (), { zarkoPage.toggleFullscreen(); });
 EM_JS(void, js_pageCycleScaling, (), { zarkoPage.cycleScaling(); });
 EM_JS(void, js_pageScreenshot, (), { zarkoPage.screenshot(); });
@@ -66,6 +67,9 @@ void pagePaused(bool paused) {
 }
 void pageEnded(const std::string& message) {
     js_pageEnded(message.c_str());
+}
+void pageRunsUnpaced(bool running) {
+    js_pageRunsUnpaced(running);
 }
 void pageToggleFullscreen() {
     js_pageToggleFullscreen();

@@ -28,6 +28,9 @@ void pageShowPicture(bool shown);
 void pagePaused(bool paused);
 // The game is over: the page says message and offers to play again.
 void pageEnded(const std::string& message);
+// A run as fast as it goes begins (true) or ends: until it ends, the page's own work after its
+// first picture waits, so that it does not compete with the run.
+void pageRunsUnpaced(bool running);
 
 void pageToggleFullscreen();
 void pageCycleScaling();

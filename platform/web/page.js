@@ -69,11 +69,16 @@ const zarkoPage = (() => {
   }
 
   // Work the game's first picture does not wait for, each in a task of its own once that
-  // picture is shown, or once the page ends without one.
-  let startedUp = false;
+  // picture is shown, or once the page ends without one; in a run as fast as it goes, once the
+  // run ends, as the tasks would take their time from the run's turns of the page.
+  let startedUp = false, unpaced = false, due = false;
   const afterStart = [];
   function started() {
     if (startedUp) return;
+    if (unpaced) {
+      due = true;
+      return;
+    }
     startedUp = true;
     for (const work of afterStart.splice(0)) setTimeout(work);
   }
@@ -91,10 +96,13 @@ const zarkoPage = (() => {
       if (window.zarkoFrames === 0 && frames > 0) {
         window.zarkoFirstFrameMs = performance.now();
         document.getElementById("loading").hidden = true;
-        dispatchEvent(new Event("zarkofirstframe"));
         started();
       }
       window.zarkoFrames = frames;
+    },
+    runsUnpaced(running) {
+      unpaced = running;
+      if (!running && due) started();
     },
     keyBytes(bytes) {
       window.zarkoKeyByteCount += bytes.length;

@@ -100,3 +100,22 @@ test("after one visit the page plays without the network; a new build replaces t
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
+
+test("a run as fast as it goes installs the worker once it has ended, not in its turns of the page", async () => {
+  const page = await newPage(session);
+  await page.addInitScript(() => {
+    const worker = navigator.serviceWorker;
+    const register = worker.register.bind(worker);
+    worker.register = (...args) => {
+      window.registeredAt = { title: document.title, frames: window.zarkoFrames };
+      return register(...args);
+    };
+  });
+  // Long enough that the run gives the page turns (and shows frames) before it ends.
+  await page.goto(session.url("sim&frames=40000&weave"));
+  await page.waitForFunction(() => window.registeredAt !== undefined, null, { timeout: 60000 });
+  assert.deepEqual(await page.evaluate(() => window.registeredAt), { title: "zarko: done", frames: 40000 });
+  await page.waitForFunction(async () => (await navigator.serviceWorker.getRegistration()) !== undefined);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
