@@ -2,6 +2,7 @@
 #include "game/collisions.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "display/image_bank.h"
 #include "display/page.h"
@@ -85,6 +86,30 @@ class ActorBodies {
     void replace(long a) {
         replaceActor(actors[a]);
         known &= ~(uint64_t(1) << (a - ActorTable::lo));
+        spanKnown = false;
+    }
+
+    // Whether b's rectangle meets the rectangle around the actors' with pixels. Most sprites are
+    // far from every actor and need no test against each. The rectangle is taken from bodies
+    // already worked out, so no body is worked out earlier than the tests would; until then
+    // (after a hit, until a test has met every actor again) every sprite is tested.
+    bool mayTouchAny(const Body& b) {
+        if (!spanKnown) {
+            for (long a : *this)
+                if (!(known >> (a - ActorTable::lo) & 1)) return true;
+            span = {INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+            for (long a : *this) {
+                const Body& t = bodies[a - ActorTable::lo];
+                if (t.extent.width <= 0 || t.extent.height <= 0) continue;
+                span.left = std::min(span.left, int(t.x));
+                span.top = std::min(span.top, int(t.y));
+                span.right = std::max(span.right, t.x + t.extent.width);
+                span.bottom = std::max(span.bottom, t.y + t.extent.height);
+            }
+            spanKnown = true;
+        }
+        return b.x < span.right && span.left < b.x + b.extent.width && b.y < span.bottom &&
+               span.top < b.y + b.extent.height;
     }
 
   private:
@@ -96,6 +121,10 @@ class ActorBodies {
     int count = 0;
     Body bodies[ActorTable::size];
     uint64_t known = 0; // a bit per slot
+    struct {
+        int left, top, right, bottom; // right and bottom just past the last pixel
+    } span{};
+    bool spanKnown = false;
 };
 
 // Whether a non-zero pixel of the image at (x, y) lies on the surface over a tile's pixel. Only
@@ -174,6 +203,7 @@ void runCollisions(const MainLayerTiles& scenery, const ImageTable& enemyData,
         const int k = __builtin_ctzll(b);
         Shot& s = shotTable(k & 15, k >> 4);
         Body shot{bulletX[k], bulletY[k], shotShape, shotExtent};
+        if (!targets.mayTouchAny(shot)) continue;
         for (long a : targets)
             if (touch(shot, targets.of(a))) {
                 targets.replace(a);
@@ -184,17 +214,21 @@ void runCollisions(const MainLayerTiles& scenery, const ImageTable& enemyData,
     }
 
     // Missiles against actors, in flight or already in their impact animation; the shape is
-    // taken when the first actor is met, and again after a hit starts the impact.
+    // taken again after a hit starts the impact.
     for (long m = 0; m <= 10; ++m) {
         Missile& missile = missileTable[m];
         if (missile.active == 0) continue;
-        Body body{};
-        bool known = false;
+        auto bodyOf = [&] {
+            SpriteImage shape =
+                bankImage(shipData, shipStarts, long(missile.firstImage) + missile.animFrame);
+            return Body{px(missile.posX), px(missile.posY), shape, spriteExtent(shape)};
+        };
+        Body body = bodyOf();
+        if (!targets.mayTouchAny(body)) continue;
+        bool known = true;
         for (long a : targets) {
             if (!known) {
-                SpriteImage shape =
-                    bankImage(shipData, shipStarts, long(missile.firstImage) + missile.animFrame);
-                body = {px(missile.posX), px(missile.posY), shape, spriteExtent(shape)};
+                body = bodyOf();
                 known = true;
             }
             if (touch(body, targets.of(a))) {

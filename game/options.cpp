@@ -24,10 +24,13 @@ float optionX(float shipX, float orbitX) {
 }
 
 // Called by the main loop after the ship is drawn, so the options lie over it; the position
-// computed here is the one the next frame's volley fires from.
+// computed here is the one the next frame's volley fires from. Both options are drawn in one call,
+// each over its own flame; an image or place that fails does so before any is drawn, and the
+// frame is never shown.
 void updateOptions(OptionTable& optionTable, const PlayerShip& ship, const TrigTable& sines,
                    const TrigTable& cosines) {
     optionTick = int16_t((optionTick + 1) & 7);
+    PlacedSprite drawn[4];
     for (long i = 0; i <= 1; ++i) {
         OrbitOption& o = optionTable[i];
         o.angle = int16_t(o.angle + ORBIT_STEP);
@@ -42,12 +45,13 @@ void updateOptions(OptionTable& optionTable, const PlayerShip& ship, const TrigT
                 raiseError(ERR_DIVISION_BY_ZERO, "options(" + std::to_string(i) + ").frameCount");
             o.animFrame = int16_t((o.animFrame + 1) % o.frameCount);
         }
-        // A single plus a small whole number is exact in double unless the single is under
-        // 2^-13, when both forms round to that number, or the store overflows either way.
-        drawSpriteTransparent(page, roundToInt16(double(o.posX) - 7),
-                              roundToInt16(double(o.posY) + 5),
-                              bankImage(shipBank, shipIndex, OPTION_FLAME_IMAGE));
-        drawSpriteTransparent(page, roundToInt16(o.posX), roundToInt16(o.posY),
-                              bankImage(shipBank, shipIndex, long(o.firstImage) + o.animFrame));
+        // The image before the place, as the one blitter call per sprite took them. A single
+        // plus a small whole number is exact in double unless the single is under 2^-13, when
+        // both forms round to that number, or the store overflows either way.
+        const SpriteImage flame = bankImage(shipBank, shipIndex, OPTION_FLAME_IMAGE);
+        drawn[2 * i] = {flame, roundToInt16(double(o.posX) - 7), roundToInt16(double(o.posY) + 5)};
+        const SpriteImage body = bankImage(shipBank, shipIndex, long(o.firstImage) + o.animFrame);
+        drawn[2 * i + 1] = {body, roundToInt16(o.posX), roundToInt16(o.posY)};
     }
+    drawSpritesTransparent(page, drawn);
 }

@@ -206,3 +206,47 @@ TEST_F(CollisionTest, ActorPositionsRoundTiesToEvenAndOffSurfacePartsNeverTouchS
     EXPECT_EQ(half.kind, SHOT_SPARK);
     EXPECT_EQ(off.kind, SHOT_BULLET);
 }
+
+TEST_F(CollisionTest, EveryActorStaysInReachWhereverTheOthersAre) {
+    // Explosions larger than enemies: an enemy the ship turns into one reaches further.
+    std::vector<TestImage> enemy(94, TestImage{0, 0, {}});
+    for (int n = 91; n <= 94; ++n) enemy[std::size_t(n - 1)] = solidImage(6, 6, 40);
+    for (int n = 11; n <= 18; ++n) enemy[std::size_t(n - 1)] = solidImage(12, 12, 41);
+    buildBank(enemyBank, enemyIndex, enemy);
+    player.posX = 96; // x 96..103, y 98..101: over enemy 0
+    player.posY = 98;
+    enemyAt(0, 100, 100);
+    // The shot meets the explosion's 100..111, not the enemy's 100..105.
+    Shot& grown = shotAt(0, 0, 108, 108);
+    run();
+    EXPECT_EQ(actors[0].kind, ACTOR_EXPLOSION);
+    EXPECT_EQ(grown.kind, SHOT_SPARK);
+
+    // Two enemies far apart, and sprites that first miss both: the later sprites still meet the
+    // enemy in the later slot.
+    for (bool missile : {false, true}) {
+        resetGameState();
+        SetUp();
+        player.posX = 280;
+        player.posY = 20;
+        enemyAt(4, 20, 20);
+        enemyAt(9, 250, 150);
+        Shot& miss = shotAt(0, 0, 200, 50);
+        if (missile) {
+            Missile& m = missiles[0];
+            m = {};
+            m.kind = MISSILE_FLYING;
+            m.active = -1;
+            m.posX = 252;
+            m.posY = 152;
+            m.firstImage = 20;
+            m.frameCount = 4;
+        } else {
+            shotAt(0, 1, 252, 152);
+        }
+        run();
+        EXPECT_EQ(miss.kind, SHOT_BULLET);
+        EXPECT_EQ(actors[4].kind, ACTOR_ENEMY);
+        EXPECT_EQ(actors[9].kind, ACTOR_EXPLOSION) << (missile ? "missile" : "shot");
+    }
+}
