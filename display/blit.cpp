@@ -466,23 +466,3 @@ void drawSpritesTransparent(uint8_t* dest, std::span<const PlacedSprite> sprites
 void drawSpritesTranslucent(uint8_t* dest, std::span<const PlacedSprite> sprites) {
     chosenBatch<Translucent>(dest, sprites, Translucent{});
 }
-
-// Rows of exactly one step, wholly on the surface and in the bank: an empty row is left alone, a
-// row with a set pixel is written whole, as the opaque mode writes it.
-void drawSpritesOpaqueOnClear(uint8_t* dest, std::span<const PlacedSprite> sprites) {
-    for (const PlacedSprite& p : sprites) {
-        const spriteclip::ImageView v = spriteclip::viewImage(p.image);
-        if (v.width != LANES || v.height <= 0 || p.x < 0 || p.y < 0 || p.x + LANES > SCREEN_WIDTH ||
-            p.y + v.height > SCREEN_HEIGHT ||
-            spriteclip::HEADER_BYTES + std::ptrdiff_t(LANES) * v.height > v.size) {
-            drawSpriteOpaque(dest, p.x, p.y, p.image);
-            continue;
-        }
-        const uint8_t* src = v.bytes + spriteclip::HEADER_BYTES;
-        uint8_t* to = dest + std::ptrdiff_t(p.y) * SCREEN_WIDTH + p.x;
-        for (int row = 0; row < v.height; ++row, src += LANES, to += SCREEN_WIDTH) {
-            const Lanes s = load(src);
-            if (any(Lanes(s != 0))) store(to, s);
-        }
-    }
-}

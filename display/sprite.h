@@ -54,16 +54,13 @@ void drawSpritesOpaque(uint8_t* dest, std::span<const PlacedSprite> sprites);
 void drawSpritesTransparent(uint8_t* dest, std::span<const PlacedSprite> sprites);
 void drawSpritesTranslucent(uint8_t* dest, std::span<const PlacedSprite> sprites);
 // The page's build leaves out the drawing shortcuts that cost code and change no pixel (the far
-// layer's empty rows left alone, the near layer's tiles trimmed): its size counts for more there.
+// and main layers' tiles drawn from their sorted rows, the near layer's trimmed): its size counts
+// for more there.
 #if defined(__EMSCRIPTEN__)
 constexpr bool DRAWING_SHORTCUTS = false;
 #else
 constexpr bool DRAWING_SHORTCUTS = true;
 #endif
-
-// What drawSpritesOpaque draws onto a surface that is 0 under every sprite, for sprites of which
-// no two overlap: a row without a set pixel already shows what the opaque mode would write.
-void drawSpritesOpaqueOnClear(uint8_t* dest, std::span<const PlacedSprite> sprites);
 
 // The code the blitters run. The wide path (AVX-512BW and VL, x86-64 only) takes every visible row
 // in one masked step of up to 64 pixels; the AVX2 path (x86-64 only) in 16- or 32-byte steps; the

@@ -50,6 +50,7 @@ struct FrameKept {
     KeptMainTiles mainTiles;
     KeptSceneryTiles farTiles, nearTiles;
     TrimmedTiles nearTrimmed;
+    SortedTiles backSorted;
 };
 } // namespace
 
@@ -66,7 +67,7 @@ struct FrameKept {
     const MainLayerTiles& mainTiles = keepMainTiles(kept.mainTiles, levelMap, level);
     runCollisions(mainTiles, enemyBank, enemyIndex, shipBank, shipIndex, player, shots, missiles,
                   actors);
-    drawBackLayers(sceneryMap, level, mainTiles, kept.farTiles);
+    drawBackLayers(sceneryMap, level, kept.mainTiles, kept.farTiles, kept.backSorted);
     drawActors(page, actors, enemyBank, enemyIndex, explosionBank, explosionIndex);
     drawPlayerObjects(player, shots, missiles);
     updateOptions(options, player, sinTable, cosTable);

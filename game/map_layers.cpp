@@ -17,21 +17,27 @@ int16_t anchorY(long row) {
     return int16_t(16 * row);
 }
 
-// A tile as the kept list takes it: cut down to its set pixels where `trimmed` is given (each tile
-// number's made at its first use), and then left out when it has none.
-void keepTile(KeptSceneryTiles& kept, PlacedTile p, TrimmedTiles* trimmed) {
+// What `made` holds for the tile, made by make(image) at its first use.
+template <class Made, class Make>
+const Made& madeTile(MadeTiles<Made>& made, int16_t number, SpriteImage image, Make make) {
+    if (made.byNumber.empty()) made.byNumber.resize(256);
+    std::optional<Made>& m = made.byNumber[std::size_t(uint8_t(number))];
+    if (!m) m = make(image);
+    return *m;
+}
+
+// A tile as the kept list takes it: with its rows sorted where `sorted` is given, or cut down to
+// its set pixels where `trimmed` is, and then left out when it has none.
+void keepTile(KeptSceneryTiles& kept, PlacedTile p, TrimmedTiles* trimmed, SortedTiles* sorted) {
     SpriteImage tile = bankImage(tileBank, tileIndex, p.tile);
     SpriteExtent e = spriteExtent(tile);
     kept.apart = kept.apart && e.width <= 16 && e.height <= 16;
-    if (!trimmed) {
-        kept.list.add(tile, p.x, p.y);
+    if (trimmed) {
+        const TrimmedImage& t = madeTile(*trimmed, p.tile, tile, trimImage);
+        if (!t.bytes.empty()) kept.list.add(t.image(), int16_t(p.x + t.left), int16_t(p.y + t.top));
         return;
     }
-    if (trimmed->byNumber.empty()) trimmed->byNumber.resize(256);
-    TrimmedTiles::Tile& t = trimmed->byNumber[std::size_t(p.tile)];
-    if (!t.made) t = {true, trimImage(tile)};
-    if (!t.image.bytes.empty())
-        kept.list.add(t.image.image(), int16_t(p.x + t.image.left), int16_t(p.y + t.image.top));
+    kept.list.add(tile, p.x, p.y, sorted ? &madeTile(*sorted, p.tile, tile, sortRows) : nullptr);
 }
 
 // Reads a far or near layer's tiles again when the layer is in another map column than when they
@@ -39,7 +45,8 @@ void keepTile(KeptSceneryTiles& kept, PlacedTile p, TrimmedTiles* trimmed) {
 // as it is read, before any tile is drawn, and the frame is never shown. The near layer repeats
 // every 145 columns (`wraps`): a column past 144 comes round to the start.
 void keepTiles(KeptSceneryTiles& kept, const SceneryMap& sceneryCells, int16_t layerColumn,
-               int16_t fine, bool wraps, CellByte byte, TrimmedTiles* trimmed) {
+               int16_t fine, bool wraps, CellByte byte, TrimmedTiles* trimmed,
+               SortedTiles* sorted) {
     if (kept.read && kept.column == layerColumn) {
         if (kept.fine != fine) kept.list.shift(kept.fine - fine);
         kept.fine = fine;
@@ -54,41 +61,51 @@ void keepTiles(KeptSceneryTiles& kept, const SceneryMap& sceneryCells, int16_t l
             long c = long(layerColumn) + j;
             return wraps && c > SceneryMap::hi1 ? c - SCENERY_COLUMNS : c;
         },
-        byte, [&](PlacedTile p) { keepTile(kept, p, trimmed); });
+        byte, [&](PlacedTile p) { keepTile(kept, p, trimmed, sorted); });
     kept.read = true;
     kept.column = layerColumn;
     kept.fine = fine;
 }
 
-// Onto a page filled with 0 since (pageClear), tiles that keep to their cells leave their empty
-// rows alone: the page shows the 0 the opaque mode would write there.
+// Given `sorted`, the page has been filled with 0 since, and tiles that keep to their cells draw
+// only their rows with a set pixel: the page shows the 0 the opaque mode would write elsewhere.
 void drawFar(const SceneryMap& sceneryCells, const Level& levelState, KeptSceneryTiles& kept,
-             bool pageClear) {
+             SortedTiles* sorted) {
     keepTiles(kept, sceneryCells, levelState.farColumn, levelState.farFine, false, CellByte::Low,
-              nullptr);
-    if (DRAWING_SHORTCUTS && pageClear && kept.apart)
-        drawSpritesOpaqueOnClear(page, kept.list.all());
+              nullptr, sorted);
+    if (sorted && kept.apart)
+        drawSortedOnClear(page, kept.list.all(), kept.list.allSorted());
     else
         drawSpritesOpaque(page, kept.list.all());
 }
 
-// In the order forEachTile visits them; a tile without pixels draws nothing.
-void drawMain(const MainLayerTiles& tiles) {
-    TileList list;
+// The main layer's tiles in the order forEachTile visits them, with their rows sorted where
+// `sorted` is given. A tile without pixels draws nothing, and neither does one that ends left of
+// the screen at fine offset 0, at any offset of its column: neither is listed.
+void listMain(const MainLayerTiles& tiles, SortedTiles* sorted, TileList& list) {
+    list.count = 0;
     for (int row = 0; row < MainLayerTiles::ROWS; ++row)
         for (uint32_t bits = tiles.present[row]; bits != 0; bits &= bits - 1) {
             int k = __builtin_ctz(bits);
-            list.add(tiles.image[row][k],
-                     int16_t(16 * (k + MainLayerTiles::FIRST_COLUMN) - tiles.fine),
-                     int16_t(16 * row));
+            const SpriteImage image = tiles.image[row][k];
+            const int left = 16 * (k + MainLayerTiles::FIRST_COLUMN);
+            if (left + spriteExtent(image).width <= 0) continue;
+            list.add(image, int16_t(left - tiles.fine), int16_t(16 * row),
+                     sorted ? &madeTile(*sorted, tiles.number[row][k], image, sortRows) : nullptr);
         }
-    drawSpritesTransparent(page, list.all());
+}
+
+void drawMain(const TileList& list, bool sorted) {
+    if (sorted)
+        drawSortedTransparent(page, list.all(), list.allSorted());
+    else
+        drawSpritesTransparent(page, list.all());
 }
 
 void drawNear(const SceneryMap& sceneryCells, const Level& levelState, KeptSceneryTiles& kept,
               TrimmedTiles* trimmed) {
     keepTiles(kept, sceneryCells, levelState.nearColumn, levelState.nearFine, true, CellByte::High,
-              trimmed);
+              trimmed, nullptr);
     drawSpritesTranslucent(page, kept.list.all());
 }
 
@@ -108,6 +125,7 @@ MainLayerTiles::MainLayerTiles(const LevelMap& levelCells, const Level& levelSta
         SpriteExtent e = spriteExtent(tile);
         if (e.width <= 0 || e.height <= 0) return;
         image[p.row][p.column - FIRST_COLUMN] = tile;
+        number[p.row][p.column - FIRST_COLUMN] = uint8_t(p.tile);
         present[p.row] |= uint32_t(1) << (p.column - FIRST_COLUMN);
         widest = std::max(widest, e.width);
         tallest = std::max(tallest, e.height);
@@ -119,6 +137,7 @@ const MainLayerTiles& keepMainTiles(KeptMainTiles& kept, const LevelMap& levelCe
     if (kept.tiles && kept.column == levelState.mainColumn) {
         kept.tiles->fine = levelState.mainFine;
     } else {
+        kept.listed = false;
         kept.tiles.emplace(levelCells, levelState, tileBank, tileIndex);
         kept.column = levelState.mainColumn;
     }
@@ -136,14 +155,25 @@ void drawMapLayers(const LevelMap& levelCells, const SceneryMap& sceneryCells,
         drawNear(sceneryCells, levelState, fresh, nullptr);
         return;
     }
-    drawFar(sceneryCells, levelState, fresh, false);
-    drawMain(MainLayerTiles(levelCells, levelState, tileBank, tileIndex));
+    drawFar(sceneryCells, levelState, fresh, nullptr);
+    TileList list;
+    listMain(MainLayerTiles(levelCells, levelState, tileBank, tileIndex), nullptr, list);
+    drawMain(list, false);
 }
 
 void drawBackLayers(const SceneryMap& sceneryCells, const Level& levelState,
-                    const MainLayerTiles& mainTiles, KeptSceneryTiles& farTiles) {
-    drawFar(sceneryCells, levelState, farTiles, true);
-    drawMain(mainTiles);
+                    KeptMainTiles& mainTiles, KeptSceneryTiles& farTiles, SortedTiles& sorted) {
+    SortedTiles* rows = DRAWING_SHORTCUTS ? &sorted : nullptr;
+    drawFar(sceneryCells, levelState, farTiles, rows);
+    const MainLayerTiles& tiles = *mainTiles.tiles;
+    if (!mainTiles.listed) {
+        listMain(tiles, rows, mainTiles.list);
+        mainTiles.listed = true;
+        mainTiles.listFine = tiles.fine;
+    }
+    if (mainTiles.listFine != tiles.fine) mainTiles.list.shift(mainTiles.listFine - tiles.fine);
+    mainTiles.listFine = tiles.fine;
+    drawMain(mainTiles.list, rows != nullptr);
 }
 
 void drawNearLayer(const SceneryMap& sceneryCells, const Level& levelState,

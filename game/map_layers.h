@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/page.h"
+#include "display/sorted_rows.h"
 #include "display/sprite.h"
 #include "display/trimmed_image.h"
 #include "game/state.h"
@@ -106,10 +107,29 @@ struct MainLayerTiles {
     int16_t fine = 0;
     uint32_t present[ROWS] = {};      // a bit per column that holds a tile with pixels
     SpriteImage image[ROWS][COLUMNS]; // read where present
+    uint8_t number[ROWS][COLUMNS];    // the tile's, read where present
     int widest = 0, tallest = 0;      // over the tiles that have pixels
 
     MainLayerTiles(const LevelMap& levelCells, const Level& levelState, const ImageTable& tileData,
                    const ImageTable& tileStarts);
+};
+
+// A layer's tiles in drawing order, for one call of a batch blitter, each with its rows sorted
+// where the layer draws them so.
+struct TileList {
+    static constexpr std::size_t MOST = MainLayerTiles::ROWS * MainLayerTiles::COLUMNS;
+    PlacedSprite tiles[MOST];
+    const SortedRows* sorted[MOST];
+    std::size_t count = 0;
+
+    void add(SpriteImage image, int16_t x, int16_t y, const SortedRows* rows = nullptr) {
+        sorted[count] = rows;
+        tiles[count++] = {image, x, y};
+    }
+    // Every tile dx pixels to the right.
+    void shift(int dx);
+    std::span<const PlacedSprite> all() const { return {tiles, count}; }
+    std::span<const SortedRows* const> allSorted() const { return {sorted, count}; }
 };
 
 // The main layer's tiles as the last frame read them. A run keeps them while the layer stays in
@@ -118,21 +138,13 @@ struct MainLayerTiles {
 struct KeptMainTiles {
     std::optional<MainLayerTiles> tiles; // empty until the first frame, or after a read that failed
     int16_t column = 0;
+    bool listed = false; // whether `list` holds the tiles as the layer draws them, at listFine
+    int16_t listFine = 0;
+    TileList list;
 };
 // The main layer's tiles for this frame, read again only when the layer is in another map column.
 const MainLayerTiles& keepMainTiles(KeptMainTiles& kept, const LevelMap& levelCells,
                                     const Level& levelState);
-
-// A layer's tiles in drawing order, for one call of a batch blitter.
-struct TileList {
-    PlacedSprite tiles[MainLayerTiles::ROWS * MainLayerTiles::COLUMNS];
-    std::size_t count = 0;
-
-    void add(SpriteImage image, int16_t x, int16_t y) { tiles[count++] = {image, x, y}; }
-    // Every tile dx pixels to the right.
-    void shift(int dx);
-    std::span<const PlacedSprite> all() const { return {tiles, count}; }
-};
 
 // The far or the near layer's tiles where the last frame drew them. A run keeps them while the
 // layer stays in one map column: in play the maps and the tile bank never change, so only the fine
@@ -144,24 +156,24 @@ struct KeptSceneryTiles {
     TileList list;
 };
 
-// The near layer's tiles cut down to their set pixels, by tile number, each made at its first use:
-// the translucent mode leaves the page alone where a tile's pixel is 0. A run keeps them, since
-// the tile bank never changes in play.
-struct TrimmedTiles {
-    struct Tile {
-        bool made = false;
-        TrimmedImage image;
-    };
-    std::vector<Tile> byNumber;
+// What a run makes of the tiles it draws, by tile number, each made at the tile's first use and
+// kept, since the tile bank never changes in play.
+template <class Made> struct MadeTiles {
+    std::vector<std::optional<Made>> byNumber; // 256 once the first is made, so none ever moves
 };
+// The near layer's tiles cut down to their set pixels: the translucent mode leaves the page alone
+// where a tile's pixel is 0.
+using TrimmedTiles = MadeTiles<TrimmedImage>;
+// The far and main layers' tiles with their rows sorted.
+using SortedTiles = MadeTiles<SortedRows>;
 
 // Front flag -1 draws the near layer; any other value the far layer, then the main layer.
 void drawMapLayers(const LevelMap& levelCells, const SceneryMap& sceneryCells,
                    const Level& levelState, int16_t front);
 // What drawMapLayers draws for front flag 0 onto a page that fillPage(page, 0) left, the main
-// layer's tiles as given and the far layer's kept.
+// layer's tiles as keepMainTiles kept them for this frame and the far layer's kept.
 void drawBackLayers(const SceneryMap& sceneryCells, const Level& levelState,
-                    const MainLayerTiles& mainTiles, KeptSceneryTiles& farTiles);
+                    KeptMainTiles& mainTiles, KeptSceneryTiles& farTiles, SortedTiles& sorted);
 // What drawMapLayers draws for front flag -1, the near layer's tiles kept.
 void drawNearLayer(const SceneryMap& sceneryCells, const Level& levelState,
                    KeptSceneryTiles& nearTiles, TrimmedTiles& trimmed);

@@ -5,6 +5,7 @@
 #include <span>
 #include <utility>
 
+#include "display/sorted_rows.h"
 #include "display/trimmed_image.h"
 #include "sprite_fixtures.h"
 
@@ -115,42 +116,66 @@ TEST(Blit, BatchesMatchThePerPixelReference) {
     });
 }
 
-// Tiles that keep to their own 16 x 16 cells of a surface that is 0 under them: what the opaque
-// batch draws, empty rows, narrower tiles, tiles across the edges and past their bank's end too.
-TEST(Blit, OpaqueOnClearMatchesTheOpaqueBatch) {
+// Sorted rows draw what the transparent batch draws, and on a surface of 0 what the opaque one
+// draws for tiles in their own 16 x 16 cells: rows with every pixel set, some and none, sprites
+// that overlap (transparent only) or cross the edges, taller than the surface, not sorted (other
+// widths, banks that end early) or given without their rows.
+TEST(Blit, SortedRowsDrawWhatTheBatchesDraw) {
     onEveryPixelPath([&] {
         std::mt19937 rng(78);
         std::vector<uint8_t> expected(PAGE_BYTES);
-        for (int round = 0; round < 40; ++round) {
+        for (int round = 0; round < 80; ++round) {
+            const bool onClear = round % 2 == 0;
             std::deque<Guarded> images; // Guarded stays where it is made
+            std::deque<SortedRows> rows;
             std::vector<PlacedSprite> sprites;
+            std::vector<const SortedRows*> sorted;
             const int fine = int(rng() % 16);
             for (int cell = 0; cell < 60; ++cell) {
-                const int w = rng() % 3 == 0 ? int(rng() % 17) : 16, h = int(rng() % 18) - 1;
+                const int w = rng() % 4 == 0 ? int(rng() % 20) : 16;
+                const int h = onClear ? int(rng() % 18) - 1 : int(rng() % 60) - 1;
                 std::vector<uint8_t> pixels =
                     randomPixels(rng, std::size_t(w) * std::max(h, 0), int(rng() % 300));
-                for (int row = 0; row < h; ++row) // whole empty rows, as most of these tiles have
-                    if (rng() % 2 == 0) std::fill_n(pixels.begin() + row * w, w, 0);
+                for (int row = 0; row < h; ++row) { // as scenery tiles have, whole rows of each
+                    const int kind = int(rng() % 3);
+                    if (kind < 2) std::fill_n(pixels.begin() + row * w, w, kind == 0 ? 0 : 0x5A);
+                }
                 auto bytes = makeImage(w, h, pixels);
                 if (rng() % 8 == 0) bytes.resize(rng() % (bytes.size() + 1));
                 images.emplace_back(bytes, cell % 2 == 0);
+                rows.push_back(sortRows(images.back().image()));
+                sorted.push_back(rng() % 8 == 0 ? nullptr : &rows.back());
                 const int column = int(rng() % 22) - 1, row = int(rng() % 13);
-                sprites.push_back(
-                    {images.back().image(), int16_t(16 * column - fine), int16_t(16 * row)});
+                const int y = onClear          ? 16 * row
+                              : rng() % 3 == 0 ? SCREEN_HEIGHT - h + int(rng() % 3) - 1 // the edge
+                                               : int(rng() % 240) - 20;
+                sprites.push_back({images.back().image(), int16_t(16 * column - fine), int16_t(y)});
             }
-            // One sprite to a cell: the last one placed there.
-            std::vector<PlacedSprite> apart;
-            for (std::size_t i = 0; i < sprites.size(); ++i) {
-                bool later = false;
-                for (std::size_t j = i + 1; j < sprites.size(); ++j)
-                    later = later || (sprites[j].x == sprites[i].x && sprites[j].y == sprites[i].y);
-                if (!later) apart.push_back(sprites[i]);
+            if (onClear) { // one sprite to a cell: the last one placed there
+                std::vector<PlacedSprite> apartSprites;
+                std::vector<const SortedRows*> apartSorted;
+                for (std::size_t i = 0; i < sprites.size(); ++i) {
+                    bool later = false;
+                    for (std::size_t j = i + 1; j < sprites.size(); ++j)
+                        later =
+                            later || (sprites[j].x == sprites[i].x && sprites[j].y == sprites[i].y);
+                    if (later) continue;
+                    apartSprites.push_back(sprites[i]);
+                    apartSorted.push_back(sorted[i]);
+                }
+                sprites = apartSprites;
+                sorted = apartSorted;
             }
-            Guarded surface(PAGE_BYTES, round % 2 == 0);
-            std::fill_n(surface.bytes(), PAGE_BYTES, 0);
-            std::fill(expected.begin(), expected.end(), 0);
-            drawSpritesOpaqueOnClear(surface.bytes(), apart);
-            drawSpritesOpaque(expected.data(), apart);
+            Guarded surface(PAGE_BYTES, round % 4 < 2);
+            for (std::size_t i = 0; i < PAGE_BYTES; ++i) expected[i] = onClear ? 0 : uint8_t(rng());
+            std::copy(expected.begin(), expected.end(), surface.bytes());
+            if (onClear) {
+                drawSortedOnClear(surface.bytes(), sprites, sorted);
+                drawSpritesOpaque(expected.data(), sprites);
+            } else {
+                drawSortedTransparent(surface.bytes(), sprites, sorted);
+                drawSpritesTransparent(expected.data(), sprites);
+            }
             ASSERT_EQ(std::memcmp(surface.bytes(), expected.data(), PAGE_BYTES), 0)
                 << "round " << round;
         }

@@ -17,6 +17,7 @@ constexpr int16_t REACH = 2; // 80 x 1, only its last pixel set (0x35): shows a 
 constexpr int16_t PAIR = 3;  // 2 x 1: 0x47 then empty
 constexpr int16_t TALL = 4;  // 1 x 17 of 0x26: reaches into the row below
 constexpr int16_t CELL = 5;  // 16 x 16, only rows 3 and 9 set (0x51 and holes): fills its cell
+constexpr int16_t BLOCK = 6; // 16 x 45, rows in turn whole (0x62), empty and with holes (0x63)
 
 struct MapLayersTest : ::testing::Test {
     HeadlessPlatform p;
@@ -27,12 +28,17 @@ struct MapLayersTest : ::testing::Test {
         reach[79] = 0x35;
         std::vector<uint8_t> cell(256, 0);
         for (int i = 0; i < 16; i += 3) cell[3 * 16 + i] = cell[9 * 16 + 15 - i] = 0x51;
+        std::vector<uint8_t> block(16 * 45, 0);
+        for (int i = 0; i < 16 * 45; ++i)
+            if (i / 16 % 3 == 0 || (i / 16 % 3 == 2 && i % 5 != 0))
+                block[i] = i / 16 % 3 ? 0x63 : 0x62;
         buildBank(tileBank, tileIndex,
                   {{1, 1, {0x35}},
                    {80, 1, reach},
                    {2, 1, {0x47, 0}},
                    {1, 17, std::vector<uint8_t>(17, 0x26)},
-                   {16, 16, cell}});
+                   {16, 16, cell},
+                   {16, 45, block}});
     }
     void TearDown() override { installPlatform(nullptr); }
 
@@ -162,9 +168,10 @@ TEST_F(MapLayersTest, EachLayerHasItsDrawingModeAndOrder) {
     EXPECT_EQ(litPixels(), std::vector<int>{64});
 }
 
-// The frame keeps the far and near layers' tiles from one frame to the next while their map
-// column stays: it draws what reading them afresh draws, as the layers scroll through columns,
-// the near layer round the map's end and on past the level's end.
+// The frame keeps the three layers' tiles from one frame to the next while their map column stays
+// and draws the far and main layers' from their sorted rows: it draws what reading them afresh
+// draws, as the layers scroll through columns, the near layer round the map's end and on past the
+// level's end.
 TEST_F(MapLayersTest, KeptLayersDrawWhatFreshlyReadOnesDraw) {
     std::mt19937 rng(5);
     for (long c = SceneryMap::lo1; c <= SceneryMap::hi1; ++c)
@@ -175,12 +182,17 @@ TEST_F(MapLayersTest, KeptLayersDrawWhatFreshlyReadOnesDraw) {
             setCellLow(sceneryMap(c, row), int16_t(rng() % 3 == 0 ? far : 0));
             setCellHigh(sceneryMap(c, row), int16_t(rng() % 3 == 0 ? 1 + rng() % 5 : 0));
         }
+    for (long c = LevelMap::lo1; c <= LevelMap::hi1; ++c)
+        for (long row = 0; row <= 10; ++row)
+            setCellLow(levelMap(c, row), int16_t(rng() % 3 == 0 ? 1 + rng() % 6 : 0));
     Level l{};
     l.scrollSpeed = 3.7f;
     l.scrollX = LEVEL_SCROLL_LIMIT - 1500;
     l.nearX = 1900;
+    KeptMainTiles mainTiles;
     KeptSceneryTiles farTiles, nearTiles;
     TrimmedTiles nearTrimmed;
+    SortedTiles backSorted;
     std::vector<uint8_t> fresh(PAGE_BYTES);
     for (int frame = 0; frame < 500; ++frame) {
         scrollStep(l);
@@ -189,11 +201,12 @@ TEST_F(MapLayersTest, KeptLayersDrawWhatFreshlyReadOnesDraw) {
         drawMapLayers(levelMap, sceneryMap, l, -1);
         std::memcpy(fresh.data(), page, PAGE_BYTES);
         fillPage(page, 0);
-        drawBackLayers(sceneryMap, l, MainLayerTiles(levelMap, l, tileBank, tileIndex), farTiles);
+        keepMainTiles(mainTiles, levelMap, l);
+        drawBackLayers(sceneryMap, l, mainTiles, farTiles, backSorted);
         drawNearLayer(sceneryMap, l, nearTiles, nearTrimmed);
         ASSERT_EQ(std::memcmp(page, fresh.data(), PAGE_BYTES), 0)
-            << "frame " << frame << " far " << l.farColumn << "+" << l.farFine << " near "
-            << l.nearColumn << "+" << l.nearFine;
+            << "frame " << frame << " main " << l.mainColumn << "+" << l.mainFine << " far "
+            << l.farColumn << "+" << l.farFine << " near " << l.nearColumn << "+" << l.nearFine;
     }
     EXPECT_NE(l.atEnd, 0);
 }
