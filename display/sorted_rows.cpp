@@ -2,7 +2,9 @@
 //
 // A sorted row is one 16-byte step on every processor: written whole when every pixel is set (or
 // onto a surface of 0), merged with the surface otherwise. The rows without a set pixel, which
-// most scenery tiles have many of, cost nothing, and no row needs a test.
+// most scenery tiles have many of, cost nothing, and no row needs a test. A sprite across the left
+// or right edge takes its steps at the edge, its rows shifted into them and the lanes off the
+// sprite left alone; the 0 around the rows keeps those reads within the pixels.
 #include "display/sorted_rows.h"
 
 #include <algorithm>
@@ -21,6 +23,7 @@ SortedRows sortRows(SpriteImage image) {
         return s;
     s.sorted = true;
     s.height = v.height;
+    s.pixels.assign(LANES, 0);
     std::vector<int> part;
     for (int row = 0; row < v.height; ++row) {
         const uint8_t* p = v.bytes + spriteclip::pixelOffset(v, 0, row);
@@ -38,17 +41,41 @@ SortedRows sortRows(SpriteImage image) {
         s.pixels.insert(s.pixels.end(), p, p + LANES);
         s.rowOffset.push_back(row * SCREEN_WIDTH);
     }
+    s.pixels.resize(s.pixels.size() + LANES, 0);
     return s;
 }
 
 namespace {
-// Where the sprite's top left pixel lies when the sorted rows draw it, null when they do not: the
-// image is not sorted, or not wholly on the surface.
-uint8_t* sortedAt(uint8_t* dest, const PlacedSprite& p, const SortedRows* rows) {
-    if (!rows || !rows->sorted || p.x < 0 || p.y < 0 || p.x + LANES > SCREEN_WIDTH ||
-        p.y + rows->height > SCREEN_HEIGHT)
-        return nullptr;
-    return dest + std::ptrdiff_t(p.y) * SCREEN_WIDTH + p.x;
+// Where the sorted rows draw a sprite: its top row's step on the surface, and how many columns
+// right of that step the sprite starts (negative: left). No step for a sprite the sorted rows do
+// not draw: its image is not sorted, or its rows are not all on the surface.
+struct Steps {
+    uint8_t* at = nullptr;
+    int shift = 0;
+};
+Steps stepsOf(uint8_t* dest, const PlacedSprite& p, const SortedRows* rows) {
+    if (!rows || !rows->sorted || p.y < 0 || p.y + rows->height > SCREEN_HEIGHT) return {};
+    const int column = std::clamp(int(p.x), 0, SCREEN_WIDTH - LANES);
+    return {dest + std::ptrdiff_t(p.y) * SCREEN_WIDTH + column, p.x - column};
+}
+
+// The pixels of the first kept row.
+const uint8_t* firstRow(const SortedRows& rows) {
+    return rows.pixels.data() + LANES;
+}
+
+// The rows of a sprite across the left or right edge, what either mode draws there: the opaque
+// mode's on a surface of 0 writes no more than the set pixels. Nothing for a sprite wholly off.
+void drawAcrossEdge(const Steps& steps, const SortedRows& rows) {
+    if (steps.shift <= -LANES || steps.shift >= LANES) return;
+    const Lanes on = steps.shift < 0 ? lanesBelow(LANES + steps.shift) : ~lanesBelow(steps.shift);
+    const uint8_t* src = firstRow(rows) - steps.shift;
+    for (int32_t offset : rows.rowOffset) {
+        uint8_t* d = steps.at + offset;
+        const Lanes s = load(src);
+        store(d, select(on & ~isZero(s), s, load(d)));
+        src += LANES;
+    }
 }
 } // namespace
 
@@ -56,17 +83,21 @@ void drawSortedTransparent(uint8_t* dest, std::span<const PlacedSprite> sprites,
                            std::span<const SortedRows* const> sorted) {
     for (std::size_t i = 0; i < sprites.size(); ++i) {
         const PlacedSprite& p = sprites[i];
-        const SortedRows* rows = sorted[i];
-        uint8_t* at = sortedAt(dest, p, rows);
-        if (!at) {
+        const Steps steps = stepsOf(dest, p, sorted[i]);
+        if (!steps.at) {
             drawSpriteTransparent(dest, p.x, p.y, p.image);
             continue;
         }
-        const uint8_t* src = rows->pixels.data();
+        const SortedRows& rows = *sorted[i];
+        if (steps.shift != 0) {
+            drawAcrossEdge(steps, rows);
+            continue;
+        }
+        const uint8_t* src = firstRow(rows);
         std::size_t k = 0;
-        for (; k < rows->full; ++k, src += LANES) store(at + rows->rowOffset[k], load(src));
-        for (; k < rows->rowOffset.size(); ++k, src += LANES) {
-            uint8_t* d = at + rows->rowOffset[k];
+        for (; k < rows.full; ++k, src += LANES) store(steps.at + rows.rowOffset[k], load(src));
+        for (; k < rows.rowOffset.size(); ++k, src += LANES) {
+            uint8_t* d = steps.at + rows.rowOffset[k];
             const Lanes s = load(src);
             store(d, select(isZero(s), load(d), s));
         }
@@ -77,14 +108,19 @@ void drawSortedOnClear(uint8_t* dest, std::span<const PlacedSprite> sprites,
                        std::span<const SortedRows* const> sorted) {
     for (std::size_t i = 0; i < sprites.size(); ++i) {
         const PlacedSprite& p = sprites[i];
-        uint8_t* at = sortedAt(dest, p, sorted[i]);
-        if (!at) {
+        const Steps steps = stepsOf(dest, p, sorted[i]);
+        if (!steps.at) {
             drawSpriteOpaque(dest, p.x, p.y, p.image);
             continue;
         }
-        const uint8_t* src = sorted[i]->pixels.data();
-        for (int32_t offset : sorted[i]->rowOffset) {
-            store(at + offset, load(src));
+        const SortedRows& rows = *sorted[i];
+        if (steps.shift != 0) {
+            drawAcrossEdge(steps, rows);
+            continue;
+        }
+        const uint8_t* src = firstRow(rows);
+        for (int32_t offset : rows.rowOffset) {
+            store(steps.at + offset, load(src));
             src += LANES;
         }
     }

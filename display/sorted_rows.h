@@ -16,13 +16,13 @@ struct SortedRows {
     bool sorted = false;
     int height = 0;
     std::size_t full = 0;           // rows [0, full) have every pixel set
-    std::vector<uint8_t> pixels;    // 16 bytes a kept row
+    std::vector<uint8_t> pixels;    // 16 bytes a kept row, after 16 bytes of 0 and before 16 more
     std::vector<int32_t> rowOffset; // a kept row's number x the surface's width
 };
 SortedRows sortRows(SpriteImage image);
 
 // What drawSpritesTransparent draws for the sprites. sorted[i] is sprites[i]'s image sorted, or
-// null; a sprite not wholly on the surface goes the blitter's way.
+// null; a sprite whose rows are not all on the surface goes the blitter's way.
 void drawSortedTransparent(uint8_t* dest, std::span<const PlacedSprite> sprites,
                            std::span<const SortedRows* const> sorted);
 // What drawSpritesOpaque draws onto a surface that is 0 under every sprite, for sprites of which
