@@ -127,13 +127,29 @@ class ActorBodies {
     bool spanKnown = false;
 };
 
+// The pixel tests of touchesScenery from the first row that holds a tile near the sprite: out of
+// line, so that the walks that call touchesScenery keep their registers for the many sprites
+// that meet no tile.
+[[gnu::noinline]] bool touchesTilesFrom(const MainLayerTiles& scenery, const Body& body,
+                                        int rowFrom, int rowTo, uint32_t columns) {
+    using Tiles = MainLayerTiles;
+    for (int row = rowFrom; row <= rowTo; ++row)
+        for (uint32_t bits = scenery.present[row] & columns; bits != 0; bits &= bits - 1) {
+            int k = __builtin_ctz(bits);
+            if (collideSpritesOnSurface(body.x, body.y, body.shape,
+                                        int16_t(16 * (k + Tiles::FIRST_COLUMN) - scenery.fine),
+                                        int16_t(16 * row), scenery.image[row][k]) != 0)
+                return true;
+        }
+    return false;
+}
+
 // Whether a non-zero pixel of the image at (x, y) lies on the surface over a tile's pixel. Only
 // the tiles near the sprite are looked at, row by row, each row's in column order. Inline: the
 // bullets' walk runs it for every bullet.
 [[gnu::always_inline]] inline bool touchesScenery(const MainLayerTiles& scenery, const Body& body) {
     using Tiles = MainLayerTiles;
     const int16_t x = body.x, y = body.y;
-    const SpriteImage sprite = body.shape;
     const SpriteExtent e = body.extent;
     if (e.width <= 0 || e.height <= 0 || scenery.widest == 0) return false;
     // Tile (row, j) spans x 16j - fine .. + widest, y 16 row .. + tallest at most; >> 4 is the
@@ -148,13 +164,8 @@ class ActorBodies {
     const uint32_t columns = ((uint32_t(2) << (colTo - Tiles::FIRST_COLUMN)) - 1) &
                              ~((uint32_t(1) << (colFrom - Tiles::FIRST_COLUMN)) - 1);
     for (int row = rowFrom; row <= rowTo; ++row)
-        for (uint32_t bits = scenery.present[row] & columns; bits != 0; bits &= bits - 1) {
-            int k = __builtin_ctz(bits);
-            if (collideSpritesOnSurface(x, y, sprite,
-                                        int16_t(16 * (k + Tiles::FIRST_COLUMN) - fine),
-                                        int16_t(16 * row), scenery.image[row][k]) != 0)
-                return true;
-        }
+        if ((scenery.present[row] & columns) != 0)
+            return touchesTilesFrom(scenery, body, row, rowTo, columns);
     return false;
 }
 
