@@ -1,9 +1,11 @@
 // bench.mjs -- the page's figures, each beside its peer in the same run: the files' sizes (raw
 // and gzipped), the time from navigation to the first frame, the live frame rate against the
-// 70.086 Hz retrace, and the unpaced simulator mode against the native zarko-sim
+// 70.086 Hz retrace, and the unpaced simulator mode against the native zarko-sim; with the
+// machine's load average before and after
 //
 //   node tests/web/bench.mjs        (./web.sh bench builds first)
 import { readFileSync } from "node:fs";
+import { loadavg } from "node:os";
 import { join } from "node:path";
 import { gzipSync } from "node:zlib";
 import { newPage, openBrowser, PAGE_FOLDER, runNativeSim } from "./browser.mjs";
@@ -37,6 +39,9 @@ for (const name of files) {
 }
 console.log(`size: ${"all".padEnd(17)} ${kb(raw).padStart(10)} raw ${kb(gzipped).padStart(10)} gzipped`);
 
+// The figures move with what else the machine runs: its load beside them, before and after.
+const load = () => loadavg().map((x) => x.toFixed(2)).join(", ");
+console.log(`load: ${load()} (1, 5 and 15 minutes) before the runs`);
 const session = await openBrowser();
 try {
   const firsts = [], readies = [];
@@ -108,3 +113,4 @@ try {
 } finally {
   await session.close();
 }
+console.log(`load: ${load()} after the runs`);
