@@ -53,7 +53,9 @@ struct Steps {
     uint8_t* at = nullptr;
     int shift = 0;
 };
-Steps stepsOf(uint8_t* dest, const PlacedSprite& p, const SortedRows* rows) {
+// Inline: every tile of the far and main layers asks.
+[[gnu::always_inline]] inline Steps stepsOf(uint8_t* dest, const PlacedSprite& p,
+                                            const SortedRows* rows) {
     if (!rows || !rows->sorted || p.y < 0 || p.y + rows->height > SCREEN_HEIGHT) return {};
     const int column = std::clamp(int(p.x), 0, SCREEN_WIDTH - LANES);
     return {dest + std::ptrdiff_t(p.y) * SCREEN_WIDTH + column, p.x - column};

@@ -27,6 +27,9 @@ TrimmedImage trimImage(SpriteImage image) {
     t.bytes = {uint8_t(w * 8), uint8_t(w * 8 >> 8), uint8_t(h), uint8_t(h >> 8)};
     for (int row = top; row <= bottom; ++row)
         for (int col = left; col <= right; ++col) t.bytes.push_back(pixel(col, row));
+    // Bytes after the last row, for the steps that read a register's width past a row's end and
+    // keep what lies there: without them the last rows, or the whole image, go a narrower way.
+    t.bytes.resize(t.bytes.size() + 64, 0);
     t.left = left;
     t.top = top;
     return t;
