@@ -81,8 +81,14 @@ void drawAcrossEdge(const Steps& steps, const SortedRows& rows) {
 }
 } // namespace
 
+// The wide path's masked steps take a row of the transparent mode in fewer instructions than a
+// sorted row, so there the rows are left to them.
 void drawSortedTransparent(uint8_t* dest, std::span<const PlacedSprite> sprites,
                            std::span<const SortedRows* const> sorted) {
+    if (currentPixelPath() == PixelPath::Wide) {
+        drawSpritesTransparent(dest, sprites);
+        return;
+    }
     for (std::size_t i = 0; i < sprites.size(); ++i) {
         const PlacedSprite& p = sprites[i];
         const Steps steps = stepsOf(dest, p, sorted[i]);

@@ -22,7 +22,8 @@ struct SortedRows {
 SortedRows sortRows(SpriteImage image);
 
 // What drawSpritesTransparent draws for the sprites. sorted[i] is sprites[i]'s image sorted, or
-// null; a sprite whose rows are not all on the surface goes the blitter's way.
+// null; a sprite whose rows are not all on the surface goes the blitter's way, and so does every
+// sprite on the wide path.
 void drawSortedTransparent(uint8_t* dest, std::span<const PlacedSprite> sprites,
                            std::span<const SortedRows* const> sorted);
 // What drawSpritesOpaque draws onto a surface that is 0 under every sprite, for sprites of which
