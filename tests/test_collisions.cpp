@@ -60,6 +60,17 @@ struct CollisionTest : ::testing::Test {
         s.firstImage = 18;
         return s;
     }
+    Missile& missileAt(long slot, float x, float y) {
+        Missile& m = missiles[slot];
+        m = {};
+        m.kind = MISSILE_FLYING;
+        m.active = -1;
+        m.posX = x;
+        m.posY = y;
+        m.firstImage = 20;
+        m.frameCount = 4;
+        return m;
+    }
 };
 } // namespace
 
@@ -157,15 +168,7 @@ TEST_F(CollisionTest, TheShipTurnsAnEnemyIntoAnExplosionWithoutAHit) {
 TEST_F(CollisionTest, AMissileStartsItsImpactInTheSameFrame) {
     player.posX = 280;
     player.posY = 150;
-    Missile& m = missiles[2];
-    m = {};
-    m.kind = MISSILE_FLYING;
-    m.active = -1;
-    m.posX = 50.25f;
-    m.posY = 50;
-    m.firstImage = 20;
-    m.animFrame = 0;
-    m.frameCount = 4;
+    Missile& m = missileAt(2, 50.25f, 50);
     m.animTick = 3;
     m.needsTarget = 0;
     enemyAt(0, 52, 51);
@@ -232,18 +235,10 @@ TEST_F(CollisionTest, EveryActorStaysInReachWhereverTheOthersAre) {
         enemyAt(4, 20, 20);
         enemyAt(9, 250, 150);
         Shot& miss = shotAt(0, 0, 200, 50);
-        if (missile) {
-            Missile& m = missiles[0];
-            m = {};
-            m.kind = MISSILE_FLYING;
-            m.active = -1;
-            m.posX = 252;
-            m.posY = 152;
-            m.firstImage = 20;
-            m.frameCount = 4;
-        } else {
+        if (missile)
+            missileAt(0, 252, 152);
+        else
             shotAt(0, 1, 252, 152);
-        }
         run();
         EXPECT_EQ(miss.kind, SHOT_BULLET);
         EXPECT_EQ(actors[4].kind, ACTOR_ENEMY);
