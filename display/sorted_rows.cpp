@@ -79,6 +79,22 @@ void drawAcrossEdge(const Steps& steps, const SortedRows& rows) {
         src += LANES;
     }
 }
+
+// Each sprite in turn: inside(at, rows) for one the sorted rows draw in place, drawAcrossEdge for
+// one across the left or right edge, and the blitter's way, blit(p), for the others.
+template <class Blit, class Inside>
+void eachSprite(uint8_t* dest, std::span<const PlacedSprite> sprites,
+                std::span<const SortedRows* const> sorted, Blit blit, Inside inside) {
+    for (std::size_t i = 0; i < sprites.size(); ++i) {
+        const Steps steps = stepsOf(dest, sprites[i], sorted[i]);
+        if (!steps.at)
+            blit(sprites[i]);
+        else if (steps.shift != 0)
+            drawAcrossEdge(steps, *sorted[i]);
+        else
+            inside(steps.at, *sorted[i]);
+    }
+}
 } // namespace
 
 // The wide path's masked steps take a row of the transparent mode in fewer instructions than a
@@ -89,47 +105,31 @@ void drawSortedTransparent(uint8_t* dest, std::span<const PlacedSprite> sprites,
         drawSpritesTransparent(dest, sprites);
         return;
     }
-    for (std::size_t i = 0; i < sprites.size(); ++i) {
-        const PlacedSprite& p = sprites[i];
-        const Steps steps = stepsOf(dest, p, sorted[i]);
-        if (!steps.at) {
-            drawSpriteTransparent(dest, p.x, p.y, p.image);
-            continue;
-        }
-        const SortedRows& rows = *sorted[i];
-        if (steps.shift != 0) {
-            drawAcrossEdge(steps, rows);
-            continue;
-        }
-        const uint8_t* src = firstRow(rows);
-        std::size_t k = 0;
-        for (; k < rows.full; ++k, src += LANES) store(steps.at + rows.rowOffset[k], load(src));
-        for (; k < rows.rowOffset.size(); ++k, src += LANES) {
-            uint8_t* d = steps.at + rows.rowOffset[k];
-            const Lanes s = load(src);
-            store(d, select(isZero(s), load(d), s));
-        }
-    }
+    eachSprite(
+        dest, sprites, sorted,
+        [&](const PlacedSprite& p) { drawSpriteTransparent(dest, p.x, p.y, p.image); },
+        [](uint8_t* at, const SortedRows& rows) {
+            const uint8_t* src = firstRow(rows);
+            std::size_t k = 0;
+            for (; k < rows.full; ++k, src += LANES) store(at + rows.rowOffset[k], load(src));
+            for (; k < rows.rowOffset.size(); ++k, src += LANES) {
+                uint8_t* d = at + rows.rowOffset[k];
+                const Lanes s = load(src);
+                store(d, select(isZero(s), load(d), s));
+            }
+        });
 }
 
 void drawSortedOnClear(uint8_t* dest, std::span<const PlacedSprite> sprites,
                        std::span<const SortedRows* const> sorted) {
-    for (std::size_t i = 0; i < sprites.size(); ++i) {
-        const PlacedSprite& p = sprites[i];
-        const Steps steps = stepsOf(dest, p, sorted[i]);
-        if (!steps.at) {
-            drawSpriteOpaque(dest, p.x, p.y, p.image);
-            continue;
-        }
-        const SortedRows& rows = *sorted[i];
-        if (steps.shift != 0) {
-            drawAcrossEdge(steps, rows);
-            continue;
-        }
-        const uint8_t* src = firstRow(rows);
-        for (int32_t offset : rows.rowOffset) {
-            store(steps.at + offset, load(src));
-            src += LANES;
-        }
-    }
+    eachSprite(
+        dest, sprites, sorted,
+        [&](const PlacedSprite& p) { drawSpriteOpaque(dest, p.x, p.y, p.image); },
+        [](uint8_t* at, const SortedRows& rows) {
+            const uint8_t* src = firstRow(rows);
+            for (int32_t offset : rows.rowOffset) {
+                store(at + offset, load(src));
+                src += LANES;
+            }
+        });
 }
