@@ -97,14 +97,12 @@ void eachSprite(uint8_t* dest, std::span<const PlacedSprite> sprites,
 }
 } // namespace
 
-// The wide path's masked steps take a row of the transparent mode in fewer instructions than a
-// sorted row, so there the rows are left to them.
+bool sortedRowsPay() {
+    return currentPixelPath() != PixelPath::Wide;
+}
+
 void drawSortedTransparent(uint8_t* dest, std::span<const PlacedSprite> sprites,
                            std::span<const SortedRows* const> sorted) {
-    if (currentPixelPath() == PixelPath::Wide) {
-        drawSpritesTransparent(dest, sprites);
-        return;
-    }
     eachSprite(
         dest, sprites, sorted,
         [&](const PlacedSprite& p) { drawSpriteTransparent(dest, p.x, p.y, p.image); },

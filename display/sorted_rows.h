@@ -21,9 +21,11 @@ struct SortedRows {
 };
 SortedRows sortRows(SpriteImage image);
 
+// Whether drawing a row of the transparent mode from its sorted rows costs less than the
+// blitters: not on the wide path, whose masked steps take a row of up to 64 pixels in one.
+bool sortedRowsPay();
 // What drawSpritesTransparent draws for the sprites. sorted[i] is sprites[i]'s image sorted, or
-// null; a sprite whose rows are not all on the surface goes the blitter's way, and so does every
-// sprite on the wide path.
+// null; a sprite whose rows are not all on the surface goes the blitter's way.
 void drawSortedTransparent(uint8_t* dest, std::span<const PlacedSprite> sprites,
                            std::span<const SortedRows* const> sorted);
 // What drawSpritesOpaque draws onto a surface that is 0 under every sprite, for sprites of which

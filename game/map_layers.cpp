@@ -2,7 +2,9 @@
 #include "game/map_layers.h"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
+#include <vector>
 
 #include "display/image_bank.h"
 #include "display/page.h"
@@ -95,11 +97,42 @@ void listMain(const MainLayerTiles& tiles, SortedTiles* sorted, TileList& list) 
         }
 }
 
-void drawMain(const TileList& list, bool sorted) {
-    if (sorted)
-        drawSortedTransparent(page, list.all(), list.allSorted());
-    else
-        drawSpritesTransparent(page, list.all());
+// Whether a tile is 16 pixels wide and wholly in its bank, and so may join a run.
+bool joins(SpriteImage image, SpriteExtent e) {
+    return e.width == 16 && e.height > 0 && std::size_t(4 + 16 * e.height) <= image.size;
+}
+
+// The main layer's list with each run of tiles that join drawn as one image, made into `images`.
+// The transparent mode draws the run's image as its tiles in turn: they lie side by side, and
+// nothing is drawn between them.
+void joinRuns(const TileList& list, TileList& joined, std::vector<std::vector<uint8_t>>& images) {
+    constexpr std::size_t MOST_JOINED = 4; // 64 pixels: one step of the wide path
+    joined.count = 0;
+    images.clear();
+    for (std::size_t i = 0, end; i < list.count; i = end) {
+        const PlacedSprite& first = list.tiles[i];
+        const SpriteExtent e = spriteExtent(first.image);
+        end = i + 1;
+        while (joins(first.image, e) && end < list.count && end - i < MOST_JOINED &&
+               list.tiles[end].y == first.y && list.tiles[end].x == first.x + 16 * int(end - i) &&
+               joins(list.tiles[end].image, spriteExtent(list.tiles[end].image)) &&
+               spriteExtent(list.tiles[end].image).height == e.height)
+            ++end;
+        if (end == i + 1) {
+            joined.add(first.image, first.x, first.y);
+            continue;
+        }
+        const int width = 16 * int(end - i);
+        std::vector<uint8_t> run = {uint8_t(width * 8), uint8_t(width * 8 >> 8), uint8_t(e.height),
+                                    uint8_t(e.height >> 8)};
+        run.resize(4 + std::size_t(width) * std::size_t(e.height));
+        for (std::size_t t = i; t < end; ++t)
+            for (int row = 0; row < e.height; ++row)
+                std::memcpy(&run[4 + std::size_t(row * width) + 16 * (t - i)],
+                            list.tiles[t].image.bytes + 4 + 16 * row, 16);
+        images.push_back(std::move(run)); // the bytes stay where they are when `images` grows
+        joined.add({images.back().data(), images.back().size()}, first.x, first.y);
+    }
 }
 
 void drawNear(const SceneryMap& sceneryCells, const Level& levelState, KeptSceneryTiles& kept,
@@ -158,7 +191,7 @@ void drawMapLayers(const LevelMap& levelCells, const SceneryMap& sceneryCells,
     drawFar(sceneryCells, levelState, fresh, nullptr);
     TileList list;
     listMain(MainLayerTiles(levelCells, levelState, tileBank, tileIndex), nullptr, list);
-    drawMain(list, false);
+    drawSpritesTransparent(page, list.all());
 }
 
 void drawBackLayers(const SceneryMap& sceneryCells, const Level& levelState,
@@ -168,12 +201,21 @@ void drawBackLayers(const SceneryMap& sceneryCells, const Level& levelState,
     const MainLayerTiles& tiles = *mainTiles.tiles;
     if (!mainTiles.listed) {
         listMain(tiles, rows, mainTiles.list);
+        if (rows) joinRuns(mainTiles.list, mainTiles.joined, mainTiles.joinedImages);
         mainTiles.listed = true;
         mainTiles.listFine = tiles.fine;
     }
-    if (mainTiles.listFine != tiles.fine) mainTiles.list.shift(mainTiles.listFine - tiles.fine);
+    if (mainTiles.listFine != tiles.fine) {
+        mainTiles.list.shift(mainTiles.listFine - tiles.fine);
+        mainTiles.joined.shift(mainTiles.listFine - tiles.fine);
+    }
     mainTiles.listFine = tiles.fine;
-    drawMain(mainTiles.list, rows != nullptr);
+    if (!rows)
+        drawSpritesTransparent(page, mainTiles.list.all());
+    else if (sortedRowsPay())
+        drawSortedTransparent(page, mainTiles.list.all(), mainTiles.list.allSorted());
+    else
+        drawSpritesTransparent(page, mainTiles.joined.all());
 }
 
 void drawNearLayer(const SceneryMap& sceneryCells, const Level& levelState,

@@ -138,9 +138,13 @@ struct TileList {
 struct KeptMainTiles {
     std::optional<MainLayerTiles> tiles; // empty until the first frame, or after a read that failed
     int16_t column = 0;
-    bool listed = false; // whether `list` holds the tiles as the layer draws them, at listFine
+    bool listed = false; // whether the lists hold the tiles as the layer draws them, at listFine
     int16_t listFine = 0;
     TileList list;
+    // The same tiles with each run of up to four side by side in a row, 16 pixels wide and of one
+    // height, drawn as one image of the run: its rows take a step each where a tile's would.
+    TileList joined;
+    std::vector<std::vector<uint8_t>> joinedImages;
 };
 // The main layer's tiles for this frame, read again only when the layer is in another map column.
 const MainLayerTiles& keepMainTiles(KeptMainTiles& kept, const LevelMap& levelCells,

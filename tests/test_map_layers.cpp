@@ -10,6 +10,7 @@
 #include "game/state.h"
 #include "platform/headless/headless.h"
 #include "tests/bank_fixture.h"
+#include "tests/sprite_fixtures.h"
 
 namespace {
 constexpr int16_t DOT = 1;   // one pixel of colour 0x35 at the anchor
@@ -168,10 +169,10 @@ TEST_F(MapLayersTest, EachLayerHasItsDrawingModeAndOrder) {
     EXPECT_EQ(litPixels(), std::vector<int>{64});
 }
 
-// The frame keeps the three layers' tiles from one frame to the next while their map column stays
-// and draws the far and main layers' from their sorted rows: it draws what reading them afresh
-// draws, as the layers scroll through columns, the near layer round the map's end and on past the
-// level's end.
+// The frame keeps the three layers' tiles from one frame to the next while their map column stays,
+// and draws the far and main layers' from their sorted rows or in joined runs: on every path it
+// draws what reading them afresh draws, as the layers scroll through columns, the near layer round
+// the map's end and on past the level's end.
 TEST_F(MapLayersTest, KeptLayersDrawWhatFreshlyReadOnesDraw) {
     std::mt19937 rng(5);
     for (long c = SceneryMap::lo1; c <= SceneryMap::hi1; ++c)
@@ -182,33 +183,38 @@ TEST_F(MapLayersTest, KeptLayersDrawWhatFreshlyReadOnesDraw) {
             setCellLow(sceneryMap(c, row), int16_t(rng() % 3 == 0 ? far : 0));
             setCellHigh(sceneryMap(c, row), int16_t(rng() % 3 == 0 ? 1 + rng() % 5 : 0));
         }
+    // Runs of 16-pixel tiles of one height, and of mixed heights, in the main layer.
     for (long c = LevelMap::lo1; c <= LevelMap::hi1; ++c)
-        for (long row = 0; row <= 10; ++row)
-            setCellLow(levelMap(c, row), int16_t(rng() % 3 == 0 ? 1 + rng() % 6 : 0));
-    Level l{};
-    l.scrollSpeed = 3.7f;
-    l.scrollX = LEVEL_SCROLL_LIMIT - 1500;
-    l.nearX = 1900;
-    KeptMainTiles mainTiles;
-    KeptSceneryTiles farTiles, nearTiles;
-    TrimmedTiles nearTrimmed;
-    SortedTiles backSorted;
-    std::vector<uint8_t> fresh(PAGE_BYTES);
-    for (int frame = 0; frame < 500; ++frame) {
-        scrollStep(l);
-        fillPage(page, 0);
-        drawMapLayers(levelMap, sceneryMap, l, 0);
-        drawMapLayers(levelMap, sceneryMap, l, -1);
-        std::memcpy(fresh.data(), page, PAGE_BYTES);
-        fillPage(page, 0);
-        keepMainTiles(mainTiles, levelMap, l);
-        drawBackLayers(sceneryMap, l, mainTiles, farTiles, backSorted);
-        drawNearLayer(sceneryMap, l, nearTiles, nearTrimmed);
-        ASSERT_EQ(std::memcmp(page, fresh.data(), PAGE_BYTES), 0)
-            << "frame " << frame << " main " << l.mainColumn << "+" << l.mainFine << " far "
-            << l.farColumn << "+" << l.farFine << " near " << l.nearColumn << "+" << l.nearFine;
-    }
-    EXPECT_NE(l.atEnd, 0);
+        for (long row = 0; row <= 10; ++row) {
+            const int16_t tile = int16_t(rng() % 3 == 0 ? 1 + rng() % 6 : rng() % 2 ? CELL : BLOCK);
+            setCellLow(levelMap(c, row), int16_t(rng() % 2 == 0 ? tile : 0));
+        }
+    fixtures::onEveryPixelPath([&] {
+        Level l{};
+        l.scrollSpeed = 3.7f;
+        l.scrollX = LEVEL_SCROLL_LIMIT - 1500;
+        l.nearX = 1900;
+        KeptMainTiles mainTiles;
+        KeptSceneryTiles farTiles, nearTiles;
+        TrimmedTiles nearTrimmed;
+        SortedTiles backSorted;
+        std::vector<uint8_t> fresh(PAGE_BYTES);
+        for (int frame = 0; frame < 500; ++frame) {
+            scrollStep(l);
+            fillPage(page, 0);
+            drawMapLayers(levelMap, sceneryMap, l, 0);
+            drawMapLayers(levelMap, sceneryMap, l, -1);
+            std::memcpy(fresh.data(), page, PAGE_BYTES);
+            fillPage(page, 0);
+            keepMainTiles(mainTiles, levelMap, l);
+            drawBackLayers(sceneryMap, l, mainTiles, farTiles, backSorted);
+            drawNearLayer(sceneryMap, l, nearTiles, nearTrimmed);
+            ASSERT_EQ(std::memcmp(page, fresh.data(), PAGE_BYTES), 0)
+                << "frame " << frame << " main " << l.mainColumn << "+" << l.mainFine << " far "
+                << l.farColumn << "+" << l.farFine << " near " << l.nearColumn << "+" << l.nearFine;
+        }
+        EXPECT_NE(l.atEnd, 0);
+    });
 }
 
 TEST_F(MapLayersTest, SpawnTakesTheLowestFreeSlotPerRowAndConsumesTheCode) {
