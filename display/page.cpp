@@ -38,12 +38,30 @@ __attribute__((target("avx2"))) static void copyAndClearAvx2(uint8_t* dest, uint
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(src + i + 32), zero);
     }
 }
+
+// The same in 64-byte registers, two lines a step: a few per cent of a frame less again.
+__attribute__((target("avx512f"))) static void copyAndClearWide(uint8_t* dest, uint8_t* src) {
+    const __m512i zero = _mm512_setzero_si512();
+    for (int i = 0; i < PAGE_BYTES; i += 128) {
+        const __m512i low = _mm512_loadu_si512(src + i);
+        const __m512i high = _mm512_loadu_si512(src + i + 64);
+        _mm512_storeu_si512(dest + i, low);
+        _mm512_storeu_si512(dest + i + 64, high);
+        _mm512_storeu_si512(src + i, zero);
+        _mm512_storeu_si512(src + i + 64, zero);
+    }
+}
 #endif
 
 void copyPageAndClear(uint8_t* dest, uint8_t* src) {
 #if defined(ZARKO_AVX2_PAGE)
     // The blitters' choice of instructions holds here too, so that a run forced to the baseline
     // runs on baseline code throughout.
+    if (currentPixelPath() == PixelPath::Wide) {
+        copyAndClearWide(dest, src);
+        tellDisplayOwner(dest);
+        return;
+    }
     if (currentPixelPath() != PixelPath::Baseline) {
         copyAndClearAvx2(dest, src);
         tellDisplayOwner(dest);
