@@ -34,7 +34,8 @@ struct HeadlessPlatform : Platform {
     // Called after each complete frame has been copied to display memory.
     std::function<void()> onFrameShown;
 
-    std::array<uint8_t, PAGE_BYTES> display{};
+    // On a line of its own, as the page is, so that no step of the copy into it spans two lines.
+    alignas(64) std::array<uint8_t, PAGE_BYTES> display{};
     VideoMode videoMode = VIDEO_TEXT;
     long retraceWaits = 0;     // frames shown so far
     long framesShown = 0;      // copyPage calls into display memory
