@@ -53,23 +53,27 @@ __attribute__((target("avx512f"))) static void copyAndClearWide(uint8_t* dest, u
 }
 #endif
 
-void copyPageAndClear(uint8_t* dest, uint8_t* src) {
+// The one pass on the widest path the blitters take, so that a run forced to the baseline runs
+// on baseline code throughout.
+static void copyAndClear(uint8_t* dest, uint8_t* src) {
 #if defined(ZARKO_AVX2_PAGE)
-    // The blitters' choice of instructions holds here too, so that a run forced to the baseline
-    // runs on baseline code throughout.
-    if (currentPixelPath() == PixelPath::Wide) {
+    switch (currentPixelPath()) {
+    case PixelPath::Wide:
         copyAndClearWide(dest, src);
-        tellDisplayOwner(dest);
         return;
-    }
-    if (currentPixelPath() != PixelPath::Baseline) {
+    case PixelPath::Avx2:
         copyAndClearAvx2(dest, src);
-        tellDisplayOwner(dest);
         return;
+    case PixelPath::Baseline:
+        break;
     }
 #endif
     std::memcpy(dest, src, PAGE_BYTES);
     std::memset(src, 0, PAGE_BYTES);
+}
+
+void copyPageAndClear(uint8_t* dest, uint8_t* src) {
+    copyAndClear(dest, src);
     tellDisplayOwner(dest);
 }
 

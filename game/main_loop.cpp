@@ -82,9 +82,8 @@ struct FrameKept {
 
 // The frames until the player quits. Apart from runGame, which holds what the frames keep, so that
 // no call here needs the way out an error takes past the things it holds: on the page that way is
-// a call through the page's script.
-// Nothing reads the page between a frame's copy and the next frame's fill, so the two are one
-// pass; the last frame's page stays as it was drawn.
+// a call through the page's script. Nothing reads the page between a frame's copy and the next
+// frame's fill, so the two are one pass; the last frame's page stays as it was drawn.
 [[gnu::noinline]] static void playFrames(FrameKept& kept) {
     fillPage(page, 0);
     for (;;) {

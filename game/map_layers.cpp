@@ -113,11 +113,14 @@ void joinRuns(const TileList& list, TileList& joined, std::vector<std::vector<ui
         const PlacedSprite& first = list.tiles[i];
         const SpriteExtent e = spriteExtent(first.image);
         end = i + 1;
-        while (joins(first.image, e) && end < list.count && end - i < MOST_JOINED &&
-               list.tiles[end].y == first.y && list.tiles[end].x == first.x + 16 * int(end - i) &&
-               joins(list.tiles[end].image, spriteExtent(list.tiles[end].image)) &&
-               spriteExtent(list.tiles[end].image).height == e.height)
-            ++end;
+        for (const bool firstJoins = joins(first.image, e);
+             firstJoins && end < list.count && end - i < MOST_JOINED; ++end) {
+            const PlacedSprite& next = list.tiles[end];
+            const SpriteExtent n = spriteExtent(next.image);
+            if (next.y != first.y || next.x != first.x + 16 * int(end - i) ||
+                !joins(next.image, n) || n.height != e.height)
+                break;
+        }
         if (end == i + 1) {
             joined.add(first.image, first.x, first.y);
             continue;
