@@ -26,7 +26,10 @@ if [ -n "$full" ]; then
   ./scripts/build-cross.sh s390x
   ctest --test-dir build-s390x -L portable --output-on-failure -j "$jobs"
   ./scripts/check-everywhere.sh
-  ctest --test-dir build-win -L portable --output-on-failure -j "$jobs"
+  # A test started side by side with others under wine can, now and then, fail before it runs
+  # (no output at all): wine could not reach its server while another start brought it up or down.
+  # Such a test runs once more; the same tests run natively above without a second chance.
+  ctest --test-dir build-win -L portable --output-on-failure -j "$jobs" --repeat until-pass:2
   ./scripts/check-windows-window.sh
   ./scripts/fuzz.sh 30
   cmake --preset sanitize >/dev/null
